@@ -5,6 +5,7 @@
 // Windows-1252 in the files.
 #include "platform/format/date.h"
 #include "platform/format/number.h"
+#include "platform/tables/status.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,15 +16,6 @@
 #include <vector>
 
 namespace tables {
-
-// The outcome of an engine call: ok, or a message (Spanish, for the user or a log).
-struct Status {
-    bool ok = true;
-    std::string message;
-    static Status success() { return {}; }
-    static Status failure(std::string msg) { return {false, std::move(msg)}; }
-    explicit operator bool() const { return ok; }
-};
 
 struct FieldDef {
     std::string name; // at most 10 characters

@@ -1,0 +1,48 @@
+#pragma once
+// The FoxPro compound index file (CDX): a tag directory and one B-tree of 512-byte
+// nodes per tag. This layer reads and writes whole files from and to sorted key
+// lists; keeping keys in step with the table is the engine's work.
+#include "platform/tables/status.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tables::cdx {
+
+struct Entry {
+    // Raw key bytes as the tree orders them: character keys blank-padded to the
+    // tag's key length; numeric keys in the 8-byte form of encodeNumericKey.
+    std::string key;
+    std::uint32_t recno = 0;
+};
+
+struct TagData {
+    std::string name;          // at most 10 characters; stored upper case in the file
+    std::string keyExpr;       // key expression text, e.g. "strZero(Numero,3)"
+    std::string forExpr;       // FOR condition text, e.g. "! deleted()"; may be empty
+    bool numericKeys = false;  // numeric (and date) keys are 8-byte encoded doubles
+    int keyLength = 0;         // bytes per key (8 for numeric keys)
+    bool descending = false;
+    bool unique = false;
+    std::vector<Entry> entries; // sorted by key bytes, then by record number
+};
+
+// FoxPro's sortable 8-byte form of a double (big-endian, sign handled), and back.
+std::string encodeNumericKey(double v);
+double decodeNumericKey(std::string_view key);
+
+// Writes the whole file (temporary file, then renamed into place).
+Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& tags);
+
+struct ReadResult {
+    Status status;
+    std::vector<TagData> tags; // in the order of the tag directory
+};
+// Reads the tag directory and, when withEntries, every tag's keys. A damaged file
+// (bad node pointers, loops, lengths out of range) is an error, never a crash or a hang.
+ReadResult readCdx(const std::filesystem::path& file, bool withEntries = true);
+
+} // namespace tables::cdx
