@@ -162,4 +162,19 @@ Date today()
     return Date::fromYMD(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
+Number YEAR(Date d)
+{
+    return Number(d.year(), 5, 0);
+}
+
+Number MONTH(Date d)
+{
+    return Number(d.month(), 3, 0);
+}
+
+Number DAY(Date d)
+{
+    return Number(d.day(), 3, 0);
+}
+
 } // namespace format

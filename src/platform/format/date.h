@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/format/number.h"
+
 namespace format {
 
 class Date {
@@ -39,5 +41,9 @@ Date CTOD(std::string_view text);
 Date STOD(std::string_view text);
 // Today's date of the machine's clock.
 Date today();
+// Year (5 integer places), month and day (3 each) of a date as numbers; 0 for the empty date.
+Number YEAR(Date d);
+Number MONTH(Date d);
+Number DAY(Date d);
 
 } // namespace format

@@ -119,11 +119,12 @@ void strInto(double value, int width, int decs, char* out)
     if (hasSignificant) {
         const int next = digitAt(last + 1);
         bool up = next >= 5;
-        if (next == 4) {
+        const long seventeenth = static_cast<long>(first) + 16;
+        if (next == 4 && last + 1 < seventeenth) {
             // A 4 followed by nines up to the seventeenth significant digit
             // (the last of them 2 or more) is a half whose double fell just
-            // below it: it rounds up like a 5.
-            const long seventeenth = static_cast<long>(first) + 16;
+            // below it: it rounds up like a 5. A 4 that is itself the
+            // seventeenth digit says nothing of a half and rounds down.
             up = true;
             for (long i = last + 2; i <= seventeenth; ++i) {
                 const int dg = digitAt(i);

@@ -1,4 +1,8 @@
 #include "platform/format/number.h"
+#include "platform/format/date.h"
+
+#include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -93,44 +97,260 @@ TEST(Str, FixedWidth)
         {1000, 3, 0, "***"},
         {-12, 3, 0, "-12"},
         {-123, 3, 0, "***"},
-        {1.005, 4, 2, "1.01"},
-        {2.675, 4, 2, "2.68"},
         {12.5, 2, 0, "13"},
         {99.995, 6, 2, "100.00"},
         {0.5, 4, 2, "0.50"},
+        {0.5, 10, 2, "      0.50"},
         {-0.5, 5, 2, "-0.50"},
         {-123.45, 7, 2, "-123.45"},
+        {-123.45, 6, 2, "******"},
+        {0, 5, 0, "    0"},
+        {0, 6, 2, "  0.00"},
+        // A value that rounds to zero shows no sign.
         {-0.001, 5, 2, " 0.00"},
+        {-0.4, 3, 0, "  0"},
+        {-0.5, 3, 0, " -1"},
+        // The carry needs a place of its own.
+        {9.995, 4, 2, "****"},
+        {-9.5, 2, 0, "**"},
+        {-9.4, 2, 0, "-9"},
+        {1234567.891, 15, 2, "     1234567.89"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.value));
+        SCOPED_TRACE(std::to_string(c.value) + " " + std::to_string(c.width) + "," +
+                     std::to_string(c.decs));
         EXPECT_EQ(STR(c.value, c.width, c.decs), c.expected);
     }
 }
 
-TEST(Round, PartsExamples)
+// Where the number text differs from printf("%*.*f"), which shows the exact
+// binary value rounded to nearest.
+TEST(Str, DiffersFromPrintf)
 {
-    EXPECT_EQ(ROUND(Number(1.005), 2).value(), 1.01);
-    EXPECT_EQ(ROUND(Number(2.675), 2).value(), 2.68);
-    EXPECT_EQ(ROUND(Number(-2.5), 0).value(), -3.0);
-    EXPECT_EQ(ROUND(Number(0.0), 2).value(), 0.0);
-    EXPECT_EQ(ROUND(Number(2.5), 0).decs(), 0);
-    EXPECT_EQ(ROUND(Number(2.5), 2).decs(), 2);
+    struct Case {
+        double value;
+        int width;
+        int decs;
+        const char* expected;
+        const char* printfText; // what printf shows, for the record
+    };
+    const Case cases[] = {
+        // Decimal halves whose double lies just below the half still round up:
+        // a 4 followed by nines up to the seventeenth significant digit.
+        {1.005, 4, 2, "1.01", "1.00"},
+        {2.675, 4, 2, "2.68", "2.67"},
+        {1.015, 4, 2, "1.02", "1.01"},
+        {0.285, 4, 2, "0.29", "0.28"},
+        {-2.675, 5, 2, "-2.68", "-2.67"},
+        // At most 16 significant digits; further places show 0.
+        {0.1 + 0.2, 19, 17, "0.30000000000000000", "0.30000000000000004"},
+        {123456789.123456789, 22, 12, "123456789.123456800000", "123456789.123456791043"},
+        {1152921504606846976.0, 19, 0, "1152921504606847000", "1152921504606846976"},
+        {1.0 / 3.0, 20, 18, "0.333333333333333300", "0.333333333333333315"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(STR(c.value, c.width, c.decs), c.expected);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%*.*f", c.width, c.decs, c.value);
+        EXPECT_EQ(std::string(buf), c.printfText);
+    }
+}
+
+// The 4 counts as 5 only when every digit after it is 9 up to the seventeenth
+// significant one (which needs only be 2 or more). 8.165 is held as
+// 8.16499999999999914..., whose seventeenth significant digit is 1: it shows
+// rounded down, while rounding to 2 decimals gives 8.17.
+TEST(Str, FourCountsAsFiveOnlyBeforeNines)
+{
+    EXPECT_EQ(STR(8.165, 4, 2), "8.16");
+    EXPECT_EQ(STR(ROUND(Number(8.165), 2).value(), 4, 2), "8.17");
+    EXPECT_EQ(STR(1.00499, 4, 2), "1.00");
+    EXPECT_EQ(STR(1.0049999999, 4, 2), "1.00");
+}
+
+TEST(StrZero, LeadingBlanksBecomeZeros)
+{
+    EXPECT_EQ(STRZERO(7, 3), "007");
+    EXPECT_EQ(STRZERO(2012, 4), "2012");
+    EXPECT_EQ(STRZERO(7, 4), "0007");
+    EXPECT_EQ(STRZERO(1.5, 6, 2), "001.50");
+    EXPECT_EQ(STRZERO(1000, 3), "***");
+    // The sign stays in front of the zeros.
+    EXPECT_EQ(STRZERO(-5, 4), "-005");
+}
+
+TEST(Number, PlacesOfEachSource)
+{
+    struct Case {
+        const char* what;
+        Number n;
+        int ints;
+        int decs;
+        const char* text; // default number text
+    };
+    const Date d = Date::fromYMD(2012, 3, 15);
+    const Case cases[] = {
+        {"whole constant", Number(5), 10, 0, "         5"},
+        {"decimal constant", Number(56.7), 10, 1, "        56.7"},
+        {"decimal constant 0.3", Number(0.3), 10, 1, "         0.3"},
+        {"constant with its zeros", Number::lit("56.70"), 10, 2, "        56.70"},
+        {"field N6", Number::field(480, 6, 0), 6, 0, "   480"},
+        {"field N12.2", Number::field(1234.5, 12, 2), 9, 2, "     1234.50"},
+        {"year of a date", YEAR(d), 5, 0, " 2012"},
+        {"month of a date", MONTH(d), 3, 0, "  3"},
+        {"day of a date", DAY(d), 3, 0, " 15"},
+        {"rounding", ROUND(Number(1234.5678), 2), 10, 2, "      1234.57"},
+        {"rounding, large", ROUND(Number(12345678901.234), 2), 20, 2,
+         "         12345678901.23"},
+        {"rounding, very negative", ROUND(Number(-1000000000.5), 0), 20, 0,
+         "         -1000000001"},
+        {"sum", Number(1.5) + Number::lit("2.25"), 10, 2, "         3.75"},
+        {"difference", Number(10) - Number(0.125), 10, 3, "         9.875"},
+        {"large sum", Number(9999999999LL) + Number(1), 20, 0, "         10000000000"},
+        {"product", Number(1.5) * Number::lit("2.25"), 10, 3, "         3.375"},
+        {"quotient", Number(10) / Number(4), 10, 2, "         2.50"},
+        {"quotient of zero", Number(10) / Number(0), 10, 2, "         0.00"},
+        {"number read", VAL("12.50"), 10, 2, "        12.50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.n.ints(), c.ints);
+        EXPECT_EQ(c.n.decs(), c.decs);
+        EXPECT_EQ(STR(c.n), c.text);
+    }
+}
+
+TEST(Number, ResultIntegerPlaces)
+{
+    EXPECT_EQ(resultInts(9999999999.0), 10);
+    EXPECT_EQ(resultInts(9999999999.5), 20);
+    EXPECT_EQ(resultInts(-999999999.0), 10);
+    EXPECT_EQ(resultInts(-999999999.5), 20);
+    EXPECT_EQ(resultInts(0.0), 10);
 }
 
 TEST(Number, DivisionByZeroGivesZero)
 {
-    const Number r = Number(1500) / Number(0);
-    EXPECT_EQ(r.value(), 0.0);
+    EXPECT_EQ((Number(1500) / Number(0)).value(), 0.0);
+    EXPECT_EQ((Number(-1500.25) / Number(0.0)).value(), 0.0);
+    Number amount = Number::lit("1234.56");
+    amount /= Number(0);
+    EXPECT_EQ(amount.value(), 0.0);
+    EXPECT_EQ((Number(1) / Number(3)).value(), 1.0 / 3.0);
+}
+
+TEST(Number, ComparesValuesAlone)
+{
+    EXPECT_EQ(Number::lit("2.50"), Number(2.5));
+    EXPECT_LT(Number(2), Number(2.5));
+    EXPECT_EQ(INT(Number(-2.75)).value(), -2.0);
+    EXPECT_EQ(INT(Number(2.75)).value(), 2.0);
+}
+
+TEST(Round, FourSteps)
+{
+    struct Case {
+        double value;
+        int n;
+        double expected;
+    };
+    const Case cases[] = {
+        {1.005, 2, 1.01},
+        {2.675, 2, 2.68},
+        {-2.5, 0, -3.0},
+        {2.5, 0, 3.0},
+        {0.5, 0, 1.0},
+        {-1.005, 2, -1.01},
+        {1.0049, 2, 1.0},
+        {1234.5678, 2, 1234.57},
+        {0.00005, 4, 0.0001},
+        {0.000000005, 8, 0.00000001},
+        {1.23456789012, 8, 1.23456789},
+        {-0.001, 2, 0.0},
+        {8.165, 2, 8.17},
+        {1000000.125, 2, 1000000.13},
+        {99.995, 2, 100.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " to " + std::to_string(c.n));
+        const Number r = ROUND(Number(c.value, 10, 9), c.n);
+        EXPECT_EQ(r.value(), c.expected);
+        EXPECT_EQ(r.decs(), c.n);
+        EXPECT_EQ(std::signbit(r.value()), c.expected < 0);
+    }
+}
+
+TEST(Round, ZeroAndWholeNumbers)
+{
+    // Zero stays zero, negative zero too.
+    const Number z = ROUND(Number(-0.0, 10, 2), 2);
+    EXPECT_EQ(z.value(), 0.0);
+    EXPECT_FALSE(std::signbit(z.value()));
+    EXPECT_EQ(z.decs(), 2);
+
+    // A whole number with n = 0 comes back unchanged, places included. The
+    // steps would move 2^60 (y + 5 and the 1 + 2^-52 factor add 256).
+    const Number big(1LL << 60);
+    const Number r = ROUND(big, 0);
+    EXPECT_EQ(r.value(), 1152921504606846976.0);
+    EXPECT_EQ(r.ints(), 10);
+    const Number field = ROUND(Number::field(480, 6, 0), 0);
+    EXPECT_EQ(field.ints(), 6);
+    EXPECT_EQ(STR(field), "   480");
+
+    // A value with decimals is rounded even when it is whole.
+    EXPECT_EQ(ROUND(Number::lit("7.00"), 0).ints(), 10);
+    EXPECT_EQ(ROUND(Number(2.5, 10, 0), 0).value(), 3.0);
+}
+
+// Above 2^50 units of the last kept decimal's tenth, the 1 + 2^-52 factor can
+// carry a dropped 4: the steps are the rule there.
+TEST(Round, LargeValuesFollowTheSteps)
+{
+    EXPECT_EQ(ROUND(Number(4223415670602.024, 13, 3), 2).value(), 4223415670602.03);
+}
+
+TEST(Round, ProductsInExtendedPrecision)
+{
+    // value x 10^8 x 10 taken in double arithmetic would round twice and give
+    // 63359641011.812027; the extended product leaves the value unchanged.
+    const double v = 0x1.d810ecb679fcp+35; // 63359641011.812012
+    EXPECT_EQ(ROUND(Number(v, 12, 9), 8).value(), v);
 }
 
 TEST(Val, Reading)
 {
-    EXPECT_EQ(VAL("  12.50abc").value(), 12.5);
-    EXPECT_EQ(VAL("  12.50abc").decs(), 2);
-    EXPECT_EQ(VAL("abc").value(), 0.0);
-    EXPECT_EQ(VAL("1,234.5").value(), 1.0);
-    EXPECT_EQ(VAL("").value(), 0.0);
-    EXPECT_EQ(VAL("-").value(), 0.0);
-    EXPECT_EQ(VAL("1e5").value(), 1.0);
+    struct Case {
+        const char* text;
+        double value;
+        int decs;
+    };
+    const Case cases[] = {
+        {"  12.50abc", 12.5, 2},
+        {"abc", 0, 0},
+        {"1,234.5", 1, 0},
+        {"", 0, 0},
+        {"-", 0, 0},
+        {"1e5", 1, 0},
+        {"+5", 5, 0},
+        {"-12.5", -12.5, 1},
+        {"  -0.25", -0.25, 2},
+        {".5", 0.5, 1},
+        {"-.5", -0.5, 1},
+        {"5.", 5, 0},
+        {"12.3.4", 12.3, 1},
+        {"0.1", 0.1, 1},
+        {"103.551000000000", 103.551, 12},
+        {"   ", 0, 0},
+        {"- 5", 0, 0},
+        {"-0", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const Number n = VAL(c.text);
+        EXPECT_EQ(n.value(), c.value);
+        EXPECT_EQ(n.decs(), c.decs);
+        EXPECT_EQ(std::signbit(n.value()), std::signbit(c.value));
+    }
 }
