@@ -1,0 +1,219 @@
+#include "reference/ui/tableformdialog.h"
+
+#include "platform/format/codepage.h"
+#include "platform/kit/base/dialogs.h"
+#include "ui_TABLAS_CATALOGO.h"
+#include "ui_TABLAS_GRALES.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+namespace reference::ui {
+
+namespace {
+
+// The date picker shows its minimum as a blank date: the empty date of the table.
+const QDate kEmptyDate(1900, 1, 1);
+
+QDate toQDate(format::Date d) {
+    return d.empty() ? kEmptyDate : QDate(d.year(), d.month(), d.day());
+}
+
+format::Date fromQDate(const QDate& q) {
+    if (!q.isValid() || q == kEmptyDate) return {};
+    return format::Date::fromYMD(q.year(), q.month(), q.day());
+}
+
+QVariant position(int first, int row) { return static_cast<double>(row + first); }
+
+} // namespace
+
+std::vector<kit::GridColumn> TableFormDialog::rowColumns(TableKind kind, EditorEnv& env) {
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const int first = editorSpec(kind).firstPosition;
+    auto lowerLimit = [&env](tables::WorkArea& rows, format::Number v, int) {
+        return storeLowerLimit(env, rows, v);
+    };
+    std::vector<kit::GridColumn> cols;
+    kit::GridColumn pos;
+    pos.header = QStringLiteral("#");
+    pos.value = [first](tables::WorkArea&, int row) { return position(first, row); };
+    pos.picture = "999";
+    pos.width = 25;
+    pos.alignment = right;
+    cols.push_back(pos);
+    if (kind == TableKind::Tarifa) {
+        cols.push_back({QStringLiteral("L. Inf."), "LInf", {}, "$999,999,999.99", "$999,999,999.99",
+                        82, right, 0, lowerLimit});
+        cols.push_back({QStringLiteral("L. Sup."), "LSup", {}, "$999,999,999.99", "", 82, right, 0, {}});
+        cols.push_back({QStringLiteral("Cuota"), "Cuota", {}, "$999,999,999.99", "999,999,999.99", 82,
+                        right, 0, {}});
+        cols.push_back({QStringLiteral("Porc"), "POrc", {}, "999.99%", "999.99%", 50, right, 0, {}});
+    } else {
+        cols.push_back({QString::fromUtf8("Desde años"), "LInf", {}, "999,999,999.99", "999,999,999.99",
+                        82, right, 0, lowerLimit});
+        cols.push_back({QString::fromUtf8("Hasta años"), "LSup", {}, "999,999,999,999.99",
+                        "999,999,999.99", 105, right, 0, {}});
+        cols.push_back({QStringLiteral("Factor"), "Factor", {}, "999999.999999", "999999.999999", 82,
+                        right, 0, {}});
+    }
+    return cols;
+}
+
+TableFormDialog::TableFormDialog(QWidget* parent, EditorEnv& env, const shell::ProgramState& st,
+                                 TableKind kind, EditMode mode)
+    : QDialog(parent), mEnv(env), mState(st), mKind(kind), mMode(mode),
+      mUi(std::make_unique<Ui::TABLAS_CATALOGO>()), mPage(std::make_unique<Ui::TABLAS_GRALES>()) {
+    const TableEditorSpec& spec = editorSpec(kind);
+    tables::WorkArea& header = env.db.area(spec.headerAlias);
+    tables::WorkArea& rows = env.db.area(spec.rowAlias);
+    header.setOrder("numero");
+    rows.setOrder("numero");
+
+    HeaderBuffer b;
+    if (mode == EditMode::Edita) {
+        if (header.eof()) return;
+        mHeaderRecno = header.recno();
+        b = loadHeader(header);
+        // The header stays locked while the form is open.
+        if (!lockHeaderForEdit(env, kind)) return;
+    }
+    mReady = true;
+
+    mUi->setupUi(this);
+    setWindowTitle(QString::fromStdString(spec.formCaption));
+    auto* page = new QWidget;
+    mPage->setupUi(page);
+    mUi->c110->addTab(page, QStringLiteral("Generales"));
+    kit::prepareDialog(this, st.WBGRADDLG, true);
+
+    mPage->c100->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}")), mPage->c100));
+    mPage->c103->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}")), mPage->c103));
+    mPage->c102->setMinimumDate(kEmptyDate);
+    mPage->c102->setSpecialValueText(QStringLiteral("  /  /    "));
+
+    if (mode == EditMode::Edita) {
+        mPage->c100->setText(QString::fromStdString(format::TRANSFORM(b.Numero.value(), "999")).trimmed());
+        mPage->c103->setText(QString::fromStdString(format::TRANSFORM(b.Rengs.value(), "999")).trimmed());
+    }
+    mPage->c101->setText(QString::fromStdString(b.Nombre));
+    mPage->c102->setDate(toQDate(b.Vigencia));
+    mPage->c100->setEnabled(mode == EditMode::Alta);
+    mPage->c103->setEnabled(mode == EditMode::Alta);
+    mUi->c53->setEnabled(mode == EditMode::Edita);
+
+    const auto& prog = st.programFolder;
+    kit::setBitmapButton(mUi->c51, prog, "ok.BMP", QStringLiteral("Aceptar"), QStringLiteral("Acepta Seleccion"));
+    kit::setBitmapButton(mUi->c52, prog, "Cancelar.BMP", QStringLiteral("Cancelar"),
+                         QStringLiteral("Cancela edicion Seleccion"));
+    kit::setBitmapButton(mUi->c53, prog, "Borrar.BMP", QStringLiteral("Borrar"),
+                         QStringLiteral("Elimina el registro"));
+    connect(mUi->c51, &QAbstractButton::clicked, this, &TableFormDialog::aceptar);
+    connect(mUi->c52, &QAbstractButton::clicked, this, &TableFormDialog::cancelar);
+    connect(mUi->c53, &QAbstractButton::clicked, this, &TableFormDialog::borrar);
+
+    // Adding shows the rows stored under the number 0 (normally none).
+    mShownNumber = b.Numero.value();
+    limitRows(env.db, spec.rowAlias, mShownNumber);
+    mModel = std::make_unique<kit::GridModel>(rows, rowColumns(kind, env));
+    kit::GridView* g = grid();
+    g->setGridModel(mModel.get());
+    g->setRowMarquee(false);
+    g->setAfterEnter(kit::GridView::AfterEnter::NextRow);
+
+    for (QWidget* w : {static_cast<QWidget*>(mPage->c100), static_cast<QWidget*>(mPage->c101),
+                       static_cast<QWidget*>(mPage->c102), static_cast<QWidget*>(mPage->c103)})
+        w->installEventFilter(this);
+}
+
+TableFormDialog::~TableFormDialog() { finish(); }
+
+kit::GridView* TableFormDialog::grid() const { return mReady ? mPage->c110 : nullptr; }
+
+HeaderBuffer TableFormDialog::buffer() const {
+    HeaderBuffer b;
+    if (!mReady) return b;
+    b.Numero = format::Number(format::VAL(mPage->c100->text().toStdString()).value(), 3, 0);
+    b.Nombre = mPage->c101->text().toStdString();
+    b.Vigencia = fromQDate(mPage->c102->date());
+    b.Rengs = format::Number(format::VAL(mPage->c103->text().toStdString()).value(), 3, 0);
+    return b;
+}
+
+bool TableFormDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // Enter in a field moves on to the next one, as the program's forms do.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched != grid()) {
+            focusNextChild();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // Validations run whenever a field is left, changed or not.
+        if (watched == mPage->c100 && mMode == EditMode::Alta) leaveNumero();
+        else if (watched == mPage->c103 && mMode == EditMode::Alta) leaveRenglones();
+        else if (watched == mPage->c102) mUi->c110->currentWidget()->update();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TableFormDialog::leaveNumero() {
+    const double number = buffer().Numero.value();
+    if (number != mShownNumber) {
+        // Rows appended for a number that was then changed belong to no table.
+        discardUnsavedRows(mEnv, mKind, mShownNumber);
+        mShownNumber = number;
+    }
+    limitRows(mEnv.db, editorSpec(mKind).rowAlias, number);
+    grid()->refresh();
+}
+
+void TableFormDialog::leaveRenglones() {
+    const HeaderBuffer b = buffer();
+    if (b.Numero.value() != mShownNumber) leaveNumero();
+    VRENGS(mEnv, mKind, static_cast<int>(b.Rengs.value()), b.Numero.value());
+    grid()->refresh();
+}
+
+void TableFormDialog::aceptar() {
+    mSaved = VALIDAGRABA(mEnv, mKind, mMode, buffer(), mHeaderRecno);
+    accept();
+}
+
+void TableFormDialog::cancelar() {
+    CANCELAEDICION(mEnv, mKind, mMode, buffer());
+    reject();
+}
+
+void TableFormDialog::borrar() {
+    if (mMode == EditMode::Edita) BORRA(mEnv, mKind, buffer(), mHeaderRecno);
+    reject();
+}
+
+void TableFormDialog::done(int result) {
+    finish();
+    QDialog::done(result);
+}
+
+void TableFormDialog::finish() {
+    if (mFinished || !mReady) return;
+    mFinished = true;
+    const TableEditorSpec& spec = editorSpec(mKind);
+    // However the form closes, an added table that was not saved leaves no rows behind.
+    if (mMode == EditMode::Alta && !mSaved) {
+        discardUnsavedRows(mEnv, mKind, mShownNumber);
+        const double typed = buffer().Numero.value();
+        if (typed != mShownNumber) discardUnsavedRows(mEnv, mKind, typed);
+    }
+    if (grid()) grid()->setGridModel(nullptr);
+    unlimitRows(mEnv.db, spec.rowAlias);
+    tables::WorkArea& header = mEnv.db.area(spec.headerAlias);
+    if (mMode == EditMode::Edita) header.unlock();
+}
+
+} // namespace reference::ui
