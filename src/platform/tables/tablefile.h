@@ -1,0 +1,106 @@
+#pragma once
+// One DBF file on disk: its header, its field layout, record reads and writes and
+// the operating system's locks that implement exclusive and shared opening.
+#include "platform/tables/engine.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tables {
+
+struct FieldLayout {
+    FieldDef def;
+    int offset = 0; // from the start of the record (byte 0 is the deleted flag)
+};
+
+class TableFile {
+public:
+    TableFile() = default;
+    ~TableFile();
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    // Writes a new empty table in the dBase III / FoxPro layout (temporary file,
+    // then renamed into place).
+    static Status create(const std::filesystem::path& file, const std::vector<FieldDef>& fields);
+    // Checks a field list for a new table.
+    static Status checkFields(const std::vector<FieldDef>& fields);
+    // The header bytes of a new table with these fields and this record count.
+    static std::string buildHeader(const std::vector<FieldDef>& fields, std::uint32_t count,
+                                   bool structuralIndex);
+
+    // Opens and checks the file; takes the open lock of the mode. forRead opens a
+    // table that is only read (appendFrom's source): no lock, read-only.
+    Status open(const std::filesystem::path& file, OpenMode mode, bool forRead = false);
+    void close();
+    bool isOpen() const { return mFd >= 0; }
+
+    const std::filesystem::path& path() const { return mPath; }
+    bool exclusive() const { return mExclusive; }
+    bool writable() const { return mWritable; }
+    const std::vector<FieldLayout>& layout() const { return mLayout; }
+    const std::vector<FieldDef>& fields() const { return mFields; }
+    int recordLength() const { return mRecLen; }
+    int headerLength() const { return mHeaderLen; }
+    std::uint32_t count() const { return mCount; }
+    std::uint8_t version() const { return mVersion; }
+    bool structuralIndexFlag() const { return (mFlags & 0x01) != 0; }
+    bool indexPending() const { return mPending; }
+
+    // Record I/O (recno from 1). A record beyond the count reads as false.
+    bool read(std::uint32_t recno, char* buf) const;
+    Status write(std::uint32_t recno, const char* buf);
+    // Writes a new record after the last one (and the end-of-file mark); the count
+    // grows in memory and, when writeCount, in the header at once.
+    Status append(const char* buf, bool writeCount);
+    // Reads records [first, first+n) into a buffer in one call.
+    bool readMany(std::uint32_t first, std::uint32_t n, char* buf) const;
+
+    // Header upkeep: record count, last-update date, structural-index flag.
+    Status writeHeader();
+    void setStructuralIndex(bool on);
+    // Marks (or clears) in the header that index upkeep is in progress: a table
+    // found so marked at open has indexes that may disagree with it.
+    Status setIndexPending(bool on);
+    // Shared tables: reads the record count again from the header.
+    bool refreshCount();
+    // Replaces the whole file by a new one built in a temporary file: header with
+    // count records taken from the records buffer. The new file keeps our locks.
+    Status replaceContents(const char* records, std::uint32_t count);
+    Status truncateRecords(); // count 0 (zap)
+
+    // Locks: record locks and the append lock answer at once.
+    bool lockRecord(std::uint32_t recno);
+    void unlockRecord(std::uint32_t recno);
+    bool lockAppend();
+    void unlockAppend();
+
+    // mtime in nanoseconds (0 when unknown).
+    std::int64_t modifiedNs() const;
+
+    static std::string blankRecord(int recLen) { return std::string(static_cast<std::size_t>(recLen), ' '); }
+
+private:
+    Status parseHeader(const std::string& head, std::uint64_t fileSize);
+    bool lockByte(int fd, std::uint64_t offset, short type) const;
+    void unlockByte(int fd, std::uint64_t offset) const;
+    Status writeAt(std::uint64_t off, const void* data, std::size_t n);
+
+    int mFd = -1;
+    std::filesystem::path mPath;
+    bool mExclusive = true;
+    bool mWritable = false;
+    bool mLocked = false;
+    std::uint8_t mVersion = 0x03;
+    std::uint8_t mFlags = 0;
+    bool mPending = false;
+    int mHeaderLen = 0;
+    int mRecLen = 0;
+    std::uint32_t mCount = 0;
+    std::vector<FieldLayout> mLayout;
+    std::vector<FieldDef> mFields;
+};
+
+} // namespace tables

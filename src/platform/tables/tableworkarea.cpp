@@ -1,0 +1,1086 @@
+#include "platform/tables/tableworkarea.h"
+
+#include "platform/format/codepage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace tables {
+
+namespace {
+
+std::string upperAscii(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+// Our in-memory form of a numeric key: the double's bits, big-endian, with the
+// sign bit set for positives and every bit inverted for negatives, so that byte
+// order is numeric order.
+std::string encodeNum(double v) {
+    if (v == 0) v = 0.0; // -0 sorts with 0
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    bits = (bits >> 63) ? ~bits : (bits | (std::uint64_t{1} << 63));
+    std::string k(8, '\0');
+    for (int i = 0; i < 8; ++i) k[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (56 - 8 * i)) & 0xFF);
+    return k;
+}
+
+double decodeNum(std::string_view k) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < 8 && i < k.size(); ++i) bits = (bits << 8) | static_cast<unsigned char>(k[i]);
+    bits = (bits >> 63) ? (bits & ~(std::uint64_t{1} << 63)) : ~bits;
+    return std::bit_cast<double>(bits);
+}
+
+std::filesystem::path findNoCase(const std::filesystem::path& dir, const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path d = dir.empty() ? std::filesystem::path(".") : dir;
+    if (std::filesystem::is_regular_file(d / name, ec)) return dir / name;
+    for (std::filesystem::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec)) {
+        if (sameText(it->path().filename().string(), name) && it->is_regular_file(ec)) return dir / it->path().filename();
+    }
+    return {};
+}
+
+std::string fileName(const std::filesystem::path& p) { return p.filename().string(); }
+
+const char* kMsgLocked = "El registro esta siendo ocupado por otro usuario. Por favor intente mas tarde";
+
+} // namespace
+
+// ---- index file layer -----------------------------------------------------
+
+namespace {
+
+#ifdef RV_TABLES_HAVE_CDX
+Status writeIndexFile(const std::filesystem::path& file, std::vector<cdx::TagData> tags, TagDefinitions*) {
+    for (auto& t : tags)
+        if (t.numericKeys)
+            for (auto& e : t.entries) e.key = cdx::encodeNumericKey(decodeNum(e.key));
+    return cdx::writeCdx(file, tags);
+}
+cdx::ReadResult readIndexFile(const std::filesystem::path& file, TagDefinitions*) {
+    cdx::ReadResult r = cdx::readCdx(file, true);
+    for (auto& t : r.tags)
+        if (t.numericKeys)
+            for (auto& e : t.entries) e.key = encodeNum(cdx::decodeNumericKey(e.key));
+    return r;
+}
+bool indexFileExists(const std::filesystem::path& file, TagDefinitions*) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+#else
+// Without the CDX format the tags live for the run only: their definitions are
+// kept by the engine and their keys rebuilt when the index is added again.
+Status writeIndexFile(const std::filesystem::path& file, std::vector<cdx::TagData> tags, TagDefinitions* defs) {
+    for (auto& t : tags) t.entries.clear();
+    (*defs)[file.lexically_normal().string()] = std::move(tags);
+    return Status::success();
+}
+cdx::ReadResult readIndexFile(const std::filesystem::path& file, TagDefinitions* defs) {
+    cdx::ReadResult r;
+    auto it = defs->find(file.lexically_normal().string());
+    if (it == defs->end()) r.status = Status::failure("Este programa no lee el índice " + fileName(file));
+    else r.tags = it->second;
+    return r;
+}
+bool indexFileExists(const std::filesystem::path& file, TagDefinitions* defs) {
+    return defs->count(file.lexically_normal().string()) > 0;
+}
+#endif
+
+} // namespace
+
+// ---- life cycle -------------------------------------------------------------
+
+TableWorkArea::TableWorkArea(std::string alias, bool* neterr, TagDefinitions* definitions)
+    : mAlias(std::move(alias)), mNeterr(neterr), mDefinitions(definitions) {}
+
+TableWorkArea::~TableWorkArea() { closeArea(); }
+
+Status TableWorkArea::open(const std::filesystem::path& file, OpenMode mode) {
+    if (Status s = mFile.open(file, mode); !s) return s;
+    mFieldIndex.clear();
+    for (std::size_t i = 0; i < mFile.fields().size(); ++i)
+        mFieldIndex.emplace(upperAscii(mFile.fields()[i].name), static_cast<int>(i));
+    mBuf = TableFile::blankRecord(mFile.recordLength());
+    mRecno = mFile.count() + 1;
+    goTop();
+    return Status::success();
+}
+
+Status TableWorkArea::closeArea() {
+    if (!mFile.isOpen()) return Status::success();
+    Status result = flush();
+    if (mFile.writable() && mModified) {
+        if (Status s = mFile.writeHeader(); !s && result) result = s;
+    }
+    if (mFile.writable() && mTagsDirty) {
+        if (Status s = persistTags(); !s && result) result = s;
+    }
+    for (std::uint32_t r : mLocks) mFile.unlockRecord(r);
+    mLocks.clear();
+    mFile.close();
+    mTags.clear();
+    return result;
+}
+
+int TableWorkArea::fieldPos(std::string_view name) const {
+    auto it = mFieldIndex.find(upperAscii(name));
+    return it == mFieldIndex.end() ? -1 : it->second;
+}
+
+const FieldLayout* TableWorkArea::layoutOf(std::string_view field) const {
+    int p = fieldPos(field);
+    return p < 0 ? nullptr : &mFile.layout()[static_cast<std::size_t>(p)];
+}
+
+// ---- records ----------------------------------------------------------------
+
+template <class Fn> bool TableWorkArea::forEachRecord(Fn&& fn) const {
+    const std::uint32_t count = mFile.count();
+    const std::size_t recLen = static_cast<std::size_t>(mFile.recordLength());
+    const std::uint32_t chunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, (1u << 20) / recLen));
+    std::vector<char> buf(chunk * recLen);
+    for (std::uint32_t first = 1; first <= count; first += chunk) {
+        std::uint32_t n = std::min(chunk, count - first + 1);
+        if (!mFile.readMany(first, n, buf.data())) return false;
+        for (std::uint32_t i = 0; i < n; ++i) fn(first + i, buf.data() + i * recLen);
+    }
+    return true;
+}
+
+void TableWorkArea::load(std::uint32_t recno) {
+    mRankVersion = ~std::uint64_t{0};
+    if (recno >= 1 && recno <= mFile.count() && mFile.read(recno, mBuf.data())) {
+        mRecno = recno;
+        mEof = mBof = false;
+        return;
+    }
+    setEof();
+}
+
+void TableWorkArea::setEof() {
+    mRecno = mFile.count() + 1;
+    std::fill(mBuf.begin(), mBuf.end(), ' ');
+    mEof = true;
+    mBof = false;
+    mRankVersion = ~std::uint64_t{0};
+}
+
+Status TableWorkArea::flush() {
+    if (!mDirty) return Status::success();
+    mDirty = false;
+    Status s = mFile.write(mRecno, mBuf.data());
+    if (mImplicitLock != 0) {
+        if (!mLocks.count(mImplicitLock)) mFile.unlockRecord(mImplicitLock);
+        mImplicitLock = 0;
+    }
+    return s;
+}
+
+bool TableWorkArea::recordDeleted(std::uint32_t recno) const {
+    char flag = ' ';
+    if (recno == mRecno && !mEof) return mBuf[0] == '*';
+    std::string rec(static_cast<std::size_t>(mFile.recordLength()), ' ');
+    if (!mFile.read(recno, rec.data())) return false;
+    flag = rec[0];
+    return flag == '*';
+}
+
+std::uint32_t TableWorkArea::visibleCount() const {
+    if (!mDeletedCount) {
+        std::uint32_t n = 0;
+        forEachRecord([&](std::uint32_t r, const char* rec) {
+            if ((r == mRecno && !mEof) ? mBuf[0] == '*' : rec[0] == '*') ++n;
+        });
+        mDeletedCount = n;
+    }
+    return mFile.count() - std::min(*mDeletedCount, mFile.count());
+}
+
+void TableWorkArea::refreshShared() {
+    if (mFile.exclusive()) return;
+    if (mDirty) return;
+    if (mFile.refreshCount()) {
+        // Another copy appended records: they join our tags and counts.
+        mDeletedCount.reset();
+        std::vector<std::size_t> all(mTags.size());
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+        rebuildTags(all);
+        if (mEof) mRecno = mFile.count() + 1;
+    }
+}
+
+Status TableWorkArea::writeGuard() {
+    if (mEof) return Status::failure("No hay registro actual en " + mAlias + " (fin de archivo)");
+    if (!mFile.writable()) return Status::failure("La tabla " + mAlias + " es de sólo lectura");
+    if (!mFile.exclusive() && !mLocks.count(mRecno) && mImplicitLock != mRecno) {
+        // A write without a lock of the caller's own takes one until the record is written.
+        if (!mFile.lockRecord(mRecno)) return Status::failure(kMsgLocked);
+        mImplicitLock = mRecno;
+    }
+    return Status::success();
+}
+
+template <class Fn> Status TableWorkArea::change(Fn&& mutate) {
+    if (Status s = writeGuard(); !s) return s;
+    if (Status s = ensureIndexForWrite(); !s) return s;
+    std::vector<std::pair<bool, std::string>> before(mTags.size());
+    for (std::size_t i = 0; i < mTags.size(); ++i) before[i].first = memberKey(mTags[i], mBuf.data(), before[i].second);
+    const bool wasDeleted = mBuf[0] == '*';
+    mutate(mBuf.data());
+    if (mDeletedCount && wasDeleted != (mBuf[0] == '*')) *mDeletedCount += wasDeleted ? -1u : 1u;
+    for (std::size_t i = 0; i < mTags.size(); ++i) {
+        std::string key;
+        bool member = memberKey(mTags[i], mBuf.data(), key);
+        if (member == before[i].first && (!member || key == before[i].second)) continue;
+        if (before[i].first) mTags[i].keys.erase(before[i].second, mRecno);
+        if (member) mTags[i].keys.insert({std::move(key), mRecno});
+        mTagsDirty = true;
+    }
+    mDirty = true;
+    mModified = true;
+    return Status::success();
+}
+
+Status TableWorkArea::putRaw(std::string_view field, const std::string& bytes, const char* what) {
+    const FieldLayout* f = layoutOf(field);
+    if (!f) return Status::failure("No existe el campo " + std::string(field) + " en " + mAlias);
+    (void)what;
+    return change([&](char* rec) { std::memcpy(rec + f->offset, bytes.data(), static_cast<std::size_t>(f->def.width)); });
+}
+
+std::string TableWorkArea::getC(std::string_view field) const {
+    const FieldLayout* f = layoutOf(field);
+    if (!f) return {};
+    return format::cp1252ToUtf8(std::string_view(mBuf.data() + f->offset, static_cast<std::size_t>(f->def.width)));
+}
+
+format::Number TableWorkArea::getN(std::string_view field) const {
+    const FieldLayout* f = layoutOf(field);
+    if (!f) return format::Number::field(0, 10, 0);
+    std::string_view raw(mBuf.data() + f->offset, static_cast<std::size_t>(f->def.width));
+    if (f->def.type == 'I' && f->def.width == 4) {
+        std::uint32_t u = 0;
+        for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(raw[static_cast<std::size_t>(i)]);
+        return format::Number::field(static_cast<double>(static_cast<std::int32_t>(u)), 11, 0);
+    }
+    return format::Number::field(parseNumber(raw), f->def.width, f->def.type == 'C' ? 0 : f->def.decimals);
+}
+
+format::Date TableWorkArea::getD(std::string_view field) const {
+    const FieldLayout* f = layoutOf(field);
+    if (!f || f->def.type != 'D') return {};
+    return format::STOD(std::string_view(mBuf.data() + f->offset, 8));
+}
+
+bool TableWorkArea::getL(std::string_view field) const {
+    const FieldLayout* f = layoutOf(field);
+    if (!f || f->def.type != 'L') return false;
+    char c = mBuf[static_cast<std::size_t>(f->offset)];
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+Status TableWorkArea::put(std::string_view field, std::string_view text) {
+    const FieldLayout* f = layoutOf(field);
+    if (!f) return Status::failure("No existe el campo " + std::string(field) + " en " + mAlias);
+    if (f->def.type != 'C') return Status::failure("El campo " + f->def.name + " no es de texto");
+    std::string bytes = format::utf8ToCp1252(text);
+    bytes.resize(static_cast<std::size_t>(f->def.width), ' ');
+    return putRaw(field, bytes, "C");
+}
+
+Status TableWorkArea::put(std::string_view field, double value) {
+    const FieldLayout* f = layoutOf(field);
+    if (!f) return Status::failure("No existe el campo " + std::string(field) + " en " + mAlias);
+    if (f->def.type != 'N' && f->def.type != 'F') return Status::failure("El campo " + f->def.name + " no es numérico");
+    std::string text = format::STR(value, f->def.width, f->def.decimals);
+    if (text.size() != static_cast<std::size_t>(f->def.width)) text.assign(static_cast<std::size_t>(f->def.width), '*');
+    return putRaw(field, text, "N");
+}
+
+Status TableWorkArea::put(std::string_view field, format::Number value) { return put(field, value.value()); }
+
+Status TableWorkArea::put(std::string_view field, format::Date value) {
+    const FieldLayout* f = layoutOf(field);
+    if (!f) return Status::failure("No existe el campo " + std::string(field) + " en " + mAlias);
+    if (f->def.type != 'D') return Status::failure("El campo " + f->def.name + " no es de fecha");
+    return putRaw(field, format::DTOS(value), "D");
+}
+
+Status TableWorkArea::putL(std::string_view field, bool value) {
+    const FieldLayout* f = layoutOf(field);
+    if (!f) return Status::failure("No existe el campo " + std::string(field) + " en " + mAlias);
+    if (f->def.type != 'L') return Status::failure("El campo " + f->def.name + " no es lógico");
+    return putRaw(field, value ? "T" : "F", "L");
+}
+
+Status TableWorkArea::appendBlank() {
+    auto fail = [&](Status s) {
+        *mNeterr = true;
+        return s;
+    };
+    if (Status s = flush(); !s) return fail(s);
+    if (!mFile.writable()) return fail(Status::failure("La tabla " + mAlias + " es de sólo lectura"));
+    if (Status s = ensureIndexForWrite(); !s) return fail(s);
+    std::string blank = TableFile::blankRecord(mFile.recordLength());
+    if (mFile.exclusive()) {
+        if (Status s = mFile.append(blank.data(), false); !s) return fail(s);
+    } else {
+        if (!mFile.lockAppend()) return fail(Status::failure("La tabla " + mAlias + " está ocupada por otro usuario"));
+        refreshShared();
+        Status s = mFile.append(blank.data(), true);
+        mFile.unlockAppend();
+        if (!s) return fail(s);
+        // The new record stays locked for its writer, as in other xBase engines.
+        if (mFile.lockRecord(mFile.count())) mLocks.insert(mFile.count());
+    }
+    mRecno = mFile.count();
+    mBuf = blank;
+    mEof = mBof = false;
+    mRankVersion = ~std::uint64_t{0};
+    for (Tag& t : mTags) {
+        std::string key;
+        if (memberKey(t, mBuf.data(), key)) t.keys.insert({std::move(key), mRecno});
+    }
+    if (!mTags.empty()) mTagsDirty = true;
+    mModified = true;
+    *mNeterr = false;
+    return Status::success();
+}
+
+Status TableWorkArea::deleteRecord() {
+    return change([](char* rec) { rec[0] = '*'; });
+}
+
+Status TableWorkArea::recallRecord() {
+    return change([](char* rec) { rec[0] = ' '; });
+}
+
+bool TableWorkArea::deleted() const { return !mEof && mBuf[0] == '*'; }
+
+bool TableWorkArea::lock() {
+    if (mEof) return false;
+    if (mLocks.count(mRecno)) return true;
+    if (mFile.exclusive()) {
+        mLocks.insert(mRecno);
+        return true;
+    }
+    if (mImplicitLock == mRecno) { // already held while the record is written
+        mLocks.insert(mRecno);
+        return true;
+    }
+    if (!mFile.lockRecord(mRecno)) return false;
+    mLocks.insert(mRecno);
+    return true;
+}
+
+void TableWorkArea::unlock() {
+    flush();
+    for (std::uint32_t r : mLocks)
+        if (!mFile.exclusive()) mFile.unlockRecord(r);
+    mLocks.clear();
+}
+
+bool TableWorkArea::locked(std::uint32_t recno) const { return mLocks.count(recno) > 0; }
+
+Status TableWorkArea::commit() {
+    if (Status s = flush(); !s) return s;
+    if (!mFile.writable()) return Status::success();
+    if (mModified) {
+        if (Status s = mFile.writeHeader(); !s) return s;
+        mModified = false;
+    }
+    if (mTagsDirty) return persistTags();
+    return Status::success();
+}
+
+// ---- navigation -----------------------------------------------------------------
+
+TableWorkArea::Tag* TableWorkArea::controlling() {
+    return mOrder > 0 && mOrder <= static_cast<int>(mTags.size()) ? &mTags[static_cast<std::size_t>(mOrder - 1)] : nullptr;
+}
+const TableWorkArea::Tag* TableWorkArea::controlling() const {
+    return mOrder > 0 && mOrder <= static_cast<int>(mTags.size()) ? &mTags[static_cast<std::size_t>(mOrder - 1)] : nullptr;
+}
+
+void TableWorkArea::scopeRange(const Tag& t, std::size_t& lo, std::size_t& hi) const {
+    lo = t.scopeTop ? t.keys.lowerKey(*t.scopeTop) : 0;
+    hi = t.scopeBottom ? t.keys.upperPrefix(*t.scopeBottom) : t.keys.size();
+    if (hi < lo) hi = lo;
+}
+
+void TableWorkArea::positionRank(std::size_t rank) {
+    const Tag* t = controlling();
+    load(t->keys.at(rank).recno);
+    mRank = rank;
+    mRankVersion = t->keys.version();
+}
+
+std::size_t TableWorkArea::currentRank(bool& exact) const {
+    const Tag* t = controlling();
+    if (mRankVersion == t->keys.version() && mRank < t->keys.size() && t->keys.at(mRank).recno == mRecno) {
+        exact = true;
+        return mRank;
+    }
+    std::string key;
+    bool member = memberKey(*t, mBuf.data(), key);
+    if (!member) key = makeKey(*t, mBuf.data());
+    std::size_t r = t->keys.lowerBound(key, mRecno);
+    exact = member && r < t->keys.size() && t->keys.at(r).recno == mRecno;
+    if (exact) {
+        mRank = r;
+        mRankVersion = t->keys.version();
+    }
+    return r;
+}
+
+void TableWorkArea::goTop() {
+    flush();
+    refreshShared();
+    if (const Tag* t = controlling()) {
+        std::size_t lo, hi;
+        scopeRange(*t, lo, hi);
+        if (lo < hi) positionRank(lo);
+        else {
+            setEof();
+            mBof = true;
+        }
+        return;
+    }
+    std::uint32_t r = 1;
+    while (r <= mFile.count() && recordDeleted(r)) ++r;
+    load(r);
+    if (mEof) mBof = true;
+}
+
+void TableWorkArea::goBottom() {
+    flush();
+    refreshShared();
+    if (const Tag* t = controlling()) {
+        std::size_t lo, hi;
+        scopeRange(*t, lo, hi);
+        if (lo < hi) positionRank(hi - 1);
+        else {
+            setEof();
+            mBof = true;
+        }
+        return;
+    }
+    std::uint32_t r = mFile.count();
+    while (r >= 1 && recordDeleted(r)) --r;
+    load(r);
+    if (mEof) mBof = true;
+}
+
+void TableWorkArea::skip(long n) {
+    flush();
+    if (n == 0) {
+        if (!mEof) load(mRecno);
+        return;
+    }
+    if (mEof) {
+        if (n > 0) return;
+        goBottom();
+        if (mEof) return;
+        if (++n == 0) return;
+    }
+    if (const Tag* t = controlling()) {
+        std::size_t lo, hi;
+        scopeRange(*t, lo, hi);
+        bool exact = false;
+        long long r = static_cast<long long>(currentRank(exact));
+        long long target = (!exact && n > 0) ? r + n - 1 : r + n;
+        if (target >= static_cast<long long>(hi)) setEof();
+        else if (target < static_cast<long long>(lo)) {
+            if (lo < hi) positionRank(lo);
+            else setEof();
+            mBof = true;
+        } else {
+            positionRank(static_cast<std::size_t>(target));
+        }
+        return;
+    }
+    std::uint32_t r = mRecno;
+    if (n > 0) {
+        for (long i = 0; i < n && r <= mFile.count(); ++i) {
+            ++r;
+            while (r <= mFile.count() && recordDeleted(r)) ++r;
+        }
+        load(r);
+    } else {
+        bool hitTop = false;
+        for (long i = 0; i < -n; ++i) {
+            std::uint32_t p = r - 1;
+            while (p >= 1 && recordDeleted(p)) --p;
+            if (p < 1) {
+                hitTop = true;
+                break;
+            }
+            r = p;
+        }
+        if (hitTop) {
+            goTop();
+            mBof = true;
+        } else {
+            load(r);
+        }
+    }
+}
+
+void TableWorkArea::go(std::uint32_t recno) {
+    flush();
+    load(recno);
+}
+
+std::uint32_t TableWorkArea::recCount() const {
+    const_cast<TableWorkArea*>(this)->refreshShared();
+    return mFile.count();
+}
+
+std::uint32_t TableWorkArea::keyNo() const {
+    if (mEof) return 0;
+    const Tag* t = controlling();
+    if (!t) return mRecno;
+    std::size_t lo, hi;
+    scopeRange(*t, lo, hi);
+    bool exact = false;
+    std::size_t r = currentRank(exact);
+    if (!exact || r < lo || r >= hi) return 0;
+    return static_cast<std::uint32_t>(r - lo + 1);
+}
+
+std::uint32_t TableWorkArea::keyCount() const {
+    const_cast<TableWorkArea*>(this)->refreshShared();
+    const Tag* t = controlling();
+    if (!t) return visibleCount();
+    std::size_t lo, hi;
+    scopeRange(*t, lo, hi);
+    return static_cast<std::uint32_t>(hi - lo);
+}
+
+std::optional<std::string> TableWorkArea::searchKey(const Tag& t, std::string_view key) const {
+    if (t.numeric) return encodeNum(parseNumber(key));
+    return format::utf8ToCp1252(key);
+}
+
+bool TableWorkArea::seek(std::string_view key) {
+    flush();
+    refreshShared();
+    mFound = false;
+    const Tag* t = controlling();
+    if (!t) {
+        setEof();
+        return false;
+    }
+    std::string k = *searchKey(*t, key);
+    if (!t->numeric) {
+        // Exact seek: the key is compared in the tag's full length.
+        while (k.size() > static_cast<std::size_t>(t->keyLen) && k.back() == ' ') k.pop_back();
+        if (k.size() > static_cast<std::size_t>(t->keyLen)) {
+            setEof();
+            return false;
+        }
+        k.resize(static_cast<std::size_t>(t->keyLen), ' ');
+    }
+    std::size_t lo, hi;
+    scopeRange(*t, lo, hi);
+    std::size_t r = t->keys.lowerKey(k);
+    if (r < lo) r = std::max(r, lo);
+    if (r < hi && t->keys.at(r).key == k) {
+        positionRank(r);
+        mFound = true;
+        return true;
+    }
+    setEof();
+    return false;
+}
+
+bool TableWorkArea::seek(double key) {
+    const Tag* t = controlling();
+    if (!t || !t->numeric) {
+        flush();
+        mFound = false;
+        setEof();
+        return false;
+    }
+    flush();
+    refreshShared();
+    mFound = false;
+    std::string k = encodeNum(key);
+    std::size_t lo, hi;
+    scopeRange(*t, lo, hi);
+    std::size_t r = std::max(t->keys.lowerKey(k), lo);
+    if (r < hi && t->keys.at(r).key == k) {
+        positionRank(r);
+        mFound = true;
+        return true;
+    }
+    setEof();
+    return false;
+}
+
+void TableWorkArea::setScopeTop(std::string_view key) {
+    if (Tag* t = controlling()) {
+        if (key.empty()) t->scopeTop.reset();
+        else t->scopeTop = searchKey(*t, key);
+    }
+}
+
+void TableWorkArea::setScopeBottom(std::string_view key) {
+    if (Tag* t = controlling()) {
+        if (key.empty()) t->scopeBottom.reset();
+        else t->scopeBottom = searchKey(*t, key);
+    }
+}
+
+void TableWorkArea::clearScope() {
+    if (Tag* t = controlling()) {
+        t->scopeTop.reset();
+        t->scopeBottom.reset();
+    }
+}
+
+void TableWorkArea::scan(const std::function<void()>& fn) {
+    for (goTop(); !eof(); skip(1)) fn();
+}
+
+// ---- tags -------------------------------------------------------------------
+
+std::string TableWorkArea::makeKey(const Tag& t, const char* rec) const {
+    Expression::Value v = t.key.eval(rec);
+    if (t.numeric) return encodeNum(v.number);
+    v.text.resize(static_cast<std::size_t>(t.keyLen), ' ');
+    return std::move(v.text);
+}
+
+bool TableWorkArea::memberKey(const Tag& t, const char* rec, std::string& key) const {
+    if (rec[0] == '*') return false; // deleted records are never visible
+    if (t.hasCond && !t.condIsNotDeleted && !t.cond.test(rec)) return false;
+    key = makeKey(t, rec);
+    return true;
+}
+
+Status TableWorkArea::compileTag(Tag& t, const std::string& name, const std::string& keyExpr,
+                                 const std::string& forExpr) const {
+    std::string nm = name;
+    while (!nm.empty() && nm.back() == ' ') nm.pop_back();
+    if (nm.empty() || nm.size() > 10) return Status::failure("Nombre de índice no válido: \"" + name + "\"");
+    t.name = nm;
+    t.keyText = keyExpr;
+    t.forText = forExpr;
+    if (Status s = Expression::compile(keyExpr, mFile.layout(), t.key); !s)
+        return Status::failure("Índice " + nm + ": " + s.message);
+    switch (t.key.type()) {
+    case Expression::Type::Char: {
+        std::string blank = TableFile::blankRecord(mFile.recordLength());
+        t.keyLen = static_cast<int>(t.key.eval(blank.data()).text.size());
+        if (t.keyLen < 1 || t.keyLen > 240)
+            return Status::failure("Índice " + nm + ": la clave debe medir de 1 a 240 caracteres");
+        t.numeric = false;
+        break;
+    }
+    case Expression::Type::Numeric:
+    case Expression::Type::Date:
+        t.numeric = true;
+        t.keyLen = 8;
+        break;
+    case Expression::Type::Logical:
+        return Status::failure("Índice " + nm + ": una clave lógica no se puede indexar");
+    }
+    bool blankFor = std::all_of(forExpr.begin(), forExpr.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    t.hasCond = !blankFor;
+    t.condIsNotDeleted = false;
+    if (t.hasCond) {
+        if (Status s = Expression::compile(forExpr, mFile.layout(), t.cond); !s)
+            return Status::failure("Índice " + nm + ", condición: " + s.message);
+        if (t.cond.type() != Expression::Type::Logical)
+            return Status::failure("Índice " + nm + ": la condición \"" + forExpr + "\" no es lógica");
+        t.condIsNotDeleted = t.cond.isNotDeleted();
+    }
+    return Status::success();
+}
+
+void TableWorkArea::rebuildTags(const std::vector<std::size_t>& which) {
+    if (which.empty()) return;
+    std::vector<std::vector<KeyEntry>> lists(which.size());
+    forEachRecord([&](std::uint32_t r, const char* rec) {
+        const char* use = (r == mRecno && !mEof) ? mBuf.data() : rec;
+        for (std::size_t i = 0; i < which.size(); ++i) {
+            std::string key;
+            if (memberKey(mTags[which[i]], use, key)) lists[i].push_back({std::move(key), r});
+        }
+    });
+    for (std::size_t i = 0; i < which.size(); ++i) {
+        std::sort(lists[i].begin(), lists[i].end(), keyLess);
+        mTags[which[i]].keys.assignSorted(std::move(lists[i]));
+    }
+    mRankVersion = ~std::uint64_t{0};
+}
+
+std::filesystem::path TableWorkArea::structuralIndexPath() const {
+    const std::filesystem::path& p = mFile.path();
+    std::string ext = p.extension().string();
+    bool upper = !ext.empty() && std::all_of(ext.begin() + 1, ext.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
+    std::string name = p.stem().string() + (upper ? ".CDX" : ".cdx");
+    std::filesystem::path found = findNoCase(p.parent_path(), name);
+    return found.empty() ? p.parent_path() / name : found;
+}
+
+Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
+    cdx::ReadResult rr = readIndexFile(file, mDefinitions);
+    if (!rr.status) return Status::failure("El índice " + fileName(file) + " no se puede leer: " + rr.status.message);
+    std::vector<Tag> loaded;
+    loaded.reserve(rr.tags.size());
+    for (cdx::TagData& td : rr.tags) {
+        Tag t;
+        if (Status s = compileTag(t, td.name, td.keyExpr, td.forExpr); !s)
+            return Status::failure("El índice " + fileName(file) + " tiene un índice que no se puede usar: " + s.message);
+        t.descending = td.descending;
+        t.unique = td.unique;
+        t.file = file;
+        loaded.push_back(std::move(t));
+    }
+    // Tags whose keys cannot be trusted are rebuilt from their expressions: the
+    // table was left in the middle of an update, or was changed by a program that
+    // did not keep this index, or the keys are not those our expressions give.
+    const bool pending = mFile.indexPending();
+    std::error_code ec;
+    struct stat st{};
+    bool older = false;
+    if (::stat(file.c_str(), &st) == 0) {
+        std::int64_t cdxNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        older = cdxNs < mFile.modifiedNs();
+    }
+    const std::uint32_t visible = visibleCount();
+    std::vector<std::size_t> rebuild;
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        Tag& t = loaded[i];
+        std::vector<cdx::Entry>& entries = rr.tags[i].entries;
+        bool trust = !pending && !older && t.condIsNotDeleted && entries.size() == visible &&
+                     rr.tags[i].keyLength == t.keyLen && rr.tags[i].numericKeys == t.numeric;
+        std::vector<KeyEntry> keys;
+        if (trust) {
+            keys.reserve(entries.size());
+            for (cdx::Entry& e : entries) {
+                if (e.recno == 0 || e.recno > mFile.count() || e.key.size() != static_cast<std::size_t>(t.keyLen)) {
+                    trust = false;
+                    break;
+                }
+                keys.push_back({std::move(e.key), e.recno});
+                if (keys.size() > 1 && !keyLess(keys[keys.size() - 2], keys.back())) {
+                    trust = false;
+                    break;
+                }
+            }
+        }
+        if (trust) t.keys.assignSorted(std::move(keys));
+        // A tag of the same name from another file replaces the one we hold.
+        auto same = std::find_if(mTags.begin(), mTags.end(), [&](const Tag& x) { return sameText(x.name, t.name); });
+        std::size_t idx = static_cast<std::size_t>(same - mTags.begin());
+        if (same != mTags.end()) *same = std::move(t);
+        else mTags.push_back(std::move(t));
+        if (!trust) rebuild.push_back(idx);
+    }
+    rebuildTags(rebuild);
+    if (!rebuild.empty() && mFile.writable() && mFile.exclusive()) mTagsDirty = true;
+    mLoadedFiles.insert(file);
+    (void)ec;
+    return Status::success();
+}
+
+Status TableWorkArea::ensureIndexForWrite() {
+    // Index upkeep: a table's own index file is kept in step with every write,
+    // whether or not the caller added it, so that it never falls behind.
+    if (!mStructuralChecked) {
+        mStructuralChecked = true;
+        std::filesystem::path own = structuralIndexPath();
+        if (!mLoadedFiles.count(own) && indexFileExists(own, mDefinitions)) {
+            if (Status s = loadIndexFile(own); !s) {
+                // Unusable index: we cannot keep it, so leave it marked out of date.
+            }
+        }
+    }
+    if ((!mTags.empty() || mFile.structuralIndexFlag()) && !mFile.indexPending()) return mFile.setIndexPending(true);
+    return Status::success();
+}
+
+Status TableWorkArea::persistTags() {
+    std::map<std::filesystem::path, std::vector<cdx::TagData>> files;
+    for (Tag& t : mTags) {
+        cdx::TagData td;
+        td.name = upperAscii(t.name);
+        td.keyExpr = t.keyText;
+        td.forExpr = t.forText;
+        td.numericKeys = t.numeric;
+        td.keyLength = t.keyLen;
+        td.descending = t.descending;
+        td.unique = t.unique;
+        std::vector<KeyEntry> entries;
+        if (t.hasCond && !t.condIsNotDeleted) {
+            // Such a tag holds deleted records too; collect them from the file.
+            forEachRecord([&](std::uint32_t r, const char* rec) {
+                const char* use = (r == mRecno && !mEof) ? mBuf.data() : rec;
+                if (t.cond.test(use)) entries.push_back({makeKey(t, use), r});
+            });
+            std::sort(entries.begin(), entries.end(), keyLess);
+        } else if (!t.hasCond) {
+            forEachRecord([&](std::uint32_t r, const char* rec) {
+                const char* use = (r == mRecno && !mEof) ? mBuf.data() : rec;
+                entries.push_back({makeKey(t, use), r});
+            });
+            std::sort(entries.begin(), entries.end(), keyLess);
+        } else {
+            entries = t.keys.toVector();
+        }
+        td.entries.reserve(entries.size());
+        for (KeyEntry& e : entries) td.entries.push_back({std::move(e.key), e.recno});
+        files[t.file].push_back(std::move(td));
+    }
+    if (Status s = flush(); !s) return s;
+    const bool own = files.count(structuralIndexPath()) > 0;
+    if (own && !mFile.structuralIndexFlag()) mFile.setStructuralIndex(true);
+    if (Status s = mFile.writeHeader(); !s) return s;
+    for (auto& [file, tags] : files)
+        if (Status s = writeIndexFile(file, std::move(tags), mDefinitions); !s) return s;
+    mTagsDirty = false;
+    return mFile.setIndexPending(false);
+}
+
+Status TableWorkArea::addIndex(const std::string& cdxName) {
+    std::string name = cdxName;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::filesystem::path p(name);
+    if (!p.has_extension()) p += ".cdx";
+    std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : mFile.path().parent_path();
+    std::filesystem::path file = findNoCase(dir, p.filename().string());
+    if (file.empty() && indexFileExists(dir / p.filename(), mDefinitions)) file = dir / p.filename();
+    if (file.empty()) {
+        std::filesystem::path own = structuralIndexPath();
+        if (sameText(own.filename().string(), p.filename().string()) && indexFileExists(own, mDefinitions)) file = own;
+    }
+    if (file.empty()) return Status::failure("No existe el índice " + p.filename().string());
+    flush();
+    if (!mLoadedFiles.count(file)) {
+        if (Status s = loadIndexFile(file); !s) return s;
+    }
+    if (file == structuralIndexPath()) mStructuralChecked = true;
+    if (mOrder == 0 && !mTags.empty()) mOrder = 1;
+    goTop();
+    return Status::success();
+}
+
+Status TableWorkArea::createTag(const std::string& tag, const std::string& keyExpr, const std::string& forExpr) {
+    if (Status s = flush(); !s) return s;
+    if (!mFile.writable()) return Status::failure("La tabla " + mAlias + " es de sólo lectura");
+    if (!mStructuralChecked) {
+        mStructuralChecked = true;
+        std::filesystem::path own = structuralIndexPath();
+        if (!mLoadedFiles.count(own) && indexFileExists(own, mDefinitions)) loadIndexFile(own); // a broken file is replaced
+    }
+    Tag t;
+    if (Status s = compileTag(t, tag, keyExpr, forExpr); !s) return s;
+    t.file = structuralIndexPath();
+    auto same = std::find_if(mTags.begin(), mTags.end(), [&](const Tag& x) { return sameText(x.name, t.name); });
+    std::size_t idx;
+    if (same != mTags.end()) {
+        idx = static_cast<std::size_t>(same - mTags.begin());
+        *same = std::move(t);
+    } else {
+        idx = mTags.size();
+        mTags.push_back(std::move(t));
+    }
+    if (Status s = mFile.setIndexPending(true); !s) return s;
+    rebuildTags({idx});
+    mLoadedFiles.insert(mTags[idx].file);
+    mOrder = static_cast<int>(idx) + 1;
+    mTagsDirty = true;
+    Status s = persistTags();
+    goTop();
+    return s;
+}
+
+std::vector<std::string> TableWorkArea::tagNames() const {
+    std::vector<std::string> names;
+    for (const Tag& t : mTags) names.push_back(t.name);
+    return names;
+}
+
+bool TableWorkArea::setOrder(std::string_view tag) {
+    if (tag.empty()) return setOrder(0);
+    for (std::size_t i = 0; i < mTags.size(); ++i)
+        if (sameText(mTags[i].name, tag)) return setOrder(static_cast<int>(i) + 1);
+    return false;
+}
+
+bool TableWorkArea::setOrder(int n) {
+    if (n < 0 || n > static_cast<int>(mTags.size())) return false;
+    flush();
+    mOrder = n;
+    mRankVersion = ~std::uint64_t{0};
+    return true;
+}
+
+std::string TableWorkArea::orderName() const {
+    const Tag* t = controlling();
+    return t ? t->name : std::string();
+}
+
+// ---- whole-table operations ---------------------------------------------------
+
+Status TableWorkArea::zap() {
+    if (!mFile.exclusive()) return Status::failure("La tabla " + mAlias + " debe estar abierta en forma exclusiva");
+    if (Status s = flush(); !s) return s;
+    if (Status s = ensureIndexForWrite(); !s) return s;
+    if (Status s = mFile.truncateRecords(); !s) return s;
+    for (Tag& t : mTags) t.keys.clear();
+    mDeletedCount = 0;
+    mLocks.clear();
+    mModified = true;
+    if (!mTags.empty()) {
+        mTagsDirty = true;
+        if (Status s = persistTags(); !s) return s;
+    } else if (Status s = mFile.setIndexPending(false); !s) {
+        return s;
+    }
+    goTop();
+    return Status::success();
+}
+
+Status TableWorkArea::pack() {
+    if (!mFile.exclusive()) return Status::failure("La tabla " + mAlias + " debe estar abierta en forma exclusiva");
+    if (Status s = flush(); !s) return s;
+    if (Status s = ensureIndexForWrite(); !s) return s;
+    const std::size_t recLen = static_cast<std::size_t>(mFile.recordLength());
+    std::vector<char> kept;
+    std::vector<std::vector<KeyEntry>> lists(mTags.size());
+    std::uint32_t n = 0;
+    bool ok = forEachRecord([&](std::uint32_t, const char* rec) {
+        if (rec[0] == '*') return;
+        ++n;
+        kept.insert(kept.end(), rec, rec + recLen);
+        for (std::size_t i = 0; i < mTags.size(); ++i) {
+            std::string key;
+            if (memberKey(mTags[i], rec, key)) lists[i].push_back({std::move(key), n});
+        }
+    });
+    if (!ok) return Status::failure("No se puede leer la tabla " + mAlias);
+    // The new file takes the table's name only once it is complete.
+    if (Status s = mFile.replaceContents(kept.data(), n); !s) return s;
+    kept.clear();
+    kept.shrink_to_fit();
+    for (std::size_t i = 0; i < mTags.size(); ++i) {
+        std::sort(lists[i].begin(), lists[i].end(), keyLess);
+        mTags[i].keys.assignSorted(std::move(lists[i]));
+    }
+    mDeletedCount = 0;
+    mLocks.clear();
+    mModified = true;
+    if (!mTags.empty()) {
+        mTagsDirty = true;
+        if (Status s = persistTags(); !s) return s;
+    } else if (Status s = mFile.setIndexPending(false); !s) {
+        return s;
+    }
+    goTop();
+    return Status::success();
+}
+
+Status TableWorkArea::copyTo(const std::filesystem::path& dest) {
+    if (Status s = flush(); !s) return s;
+    std::filesystem::path target = dest;
+    if (!target.has_extension()) target += ".dbf";
+    const std::uint32_t saved = mRecno;
+    const bool savedEof = mEof;
+    std::vector<char> records;
+    const std::size_t recLen = static_cast<std::size_t>(mFile.recordLength());
+    std::uint32_t n = 0;
+    scan([&]() {
+        records.insert(records.end(), mBuf.begin(), mBuf.end());
+        records[records.size() - recLen] = ' ';
+        ++n;
+    });
+    std::string data = TableFile::buildHeader(mFile.fields(), n, false);
+    data.append(records.data(), records.size());
+    data.push_back(0x1A);
+    records.clear();
+    std::filesystem::path tmp = target;
+    tmp += ".tmp";
+    {
+        std::error_code ec;
+        FILE* f = std::fopen(tmp.c_str(), "wb");
+        if (!f) return Status::failure("No se puede crear " + target.string());
+        bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+        ok = (std::fclose(f) == 0) && ok;
+        if (ok) std::filesystem::rename(tmp, target, ec);
+        if (!ok || ec) {
+            std::filesystem::remove(tmp, ec);
+            return Status::failure("No se puede escribir " + target.string());
+        }
+    }
+    if (savedEof) setEof();
+    else load(saved);
+    return Status::success();
+}
+
+Status TableWorkArea::appendFrom(const std::filesystem::path& source) {
+    std::filesystem::path src = source;
+    if (!src.has_extension()) src += ".dbf";
+    std::filesystem::path found = findNoCase(src.parent_path(), src.filename().string());
+    if (found.empty()) return Status::failure("No existe la tabla " + src.string());
+    TableFile in;
+    if (Status s = in.open(found, OpenMode::Shared, true); !s) return s;
+    struct Pair {
+        const FieldLayout* from;
+        const FieldLayout* to;
+    };
+    std::vector<Pair> pairs;
+    for (const FieldLayout& f : in.layout())
+        if (const FieldLayout* to = layoutOf(f.def.name)) pairs.push_back({&f, to});
+    const std::size_t recLen = static_cast<std::size_t>(in.recordLength());
+    std::string rec(recLen, ' ');
+    for (std::uint32_t r = 1; r <= in.count(); ++r) {
+        if (!in.read(r, rec.data())) return Status::failure("No se puede leer " + fileName(found));
+        if (rec[0] == '*') continue;
+        if (Status s = appendBlank(); !s) return s;
+        Status s = change([&](char* out) {
+            for (const Pair& p : pairs) {
+                std::string_view raw(rec.data() + p.from->offset, static_cast<std::size_t>(p.from->def.width));
+                const FieldDef& d = p.to->def;
+                std::string value;
+                char ft = p.from->def.type, tt = d.type;
+                if (ft == tt && p.from->def.width == d.width && p.from->def.decimals == d.decimals) value.assign(raw);
+                else if (tt == 'C') {
+                    value.assign(raw);
+                    value.resize(static_cast<std::size_t>(d.width), ' ');
+                } else if ((tt == 'N' || tt == 'F') && (ft == 'N' || ft == 'F')) {
+                    value = format::STR(parseNumber(raw), d.width, d.decimals);
+                    if (value.size() != static_cast<std::size_t>(d.width)) value.assign(static_cast<std::size_t>(d.width), '*');
+                } else if (tt == ft && (tt == 'D' || tt == 'L')) {
+                    value.assign(raw);
+                } else {
+                    continue; // no sensible conversion: the field stays blank
+                }
+                std::memcpy(out + p.to->offset, value.data(), static_cast<std::size_t>(d.width));
+            }
+        });
+        if (!s) return s;
+    }
+    return flush();
+}
+
+} // namespace tables

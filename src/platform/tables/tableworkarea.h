@@ -1,0 +1,158 @@
+#pragma once
+// The work area of one open table: record buffer, position, tags in memory and
+// their upkeep, and the index file that keeps them between runs.
+#include "platform/tables/cdx.h"
+#include "platform/tables/engine.h"
+#include "platform/tables/expression.h"
+#include "platform/tables/keylist.h"
+#include "platform/tables/tablefile.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+namespace tables {
+
+// Tag definitions held by the engine for index files it cannot write itself
+// (a build without the CDX format): tags are then rebuilt from them.
+using TagDefinitions = std::map<std::string, std::vector<cdx::TagData>>;
+
+class TableWorkArea final : public WorkArea {
+public:
+    TableWorkArea(std::string alias, bool* neterr, TagDefinitions* definitions);
+    ~TableWorkArea() override;
+
+    Status open(const std::filesystem::path& file, OpenMode mode);
+    Status closeArea();
+
+    const std::string& alias() const override { return mAlias; }
+    const std::filesystem::path& path() const override { return mFile.path(); }
+    bool exclusive() const override { return mFile.exclusive(); }
+    const std::vector<FieldDef>& fields() const override { return mFile.fields(); }
+    int fieldPos(std::string_view name) const override;
+
+    Status addIndex(const std::string& cdxName) override;
+    Status createTag(const std::string& tag, const std::string& keyExpr, const std::string& forExpr) override;
+    std::vector<std::string> tagNames() const override;
+    bool setOrder(std::string_view tag) override;
+    bool setOrder(int n) override;
+    int order() const override { return mOrder; }
+    std::string orderName() const override;
+
+    bool seek(std::string_view key) override;
+    bool seek(double key) override;
+    bool found() const override { return mFound; }
+
+    void goTop() override;
+    void goBottom() override;
+    void skip(long n) override;
+    void go(std::uint32_t recno) override;
+    bool eof() const override { return mEof; }
+    bool bof() const override { return mBof; }
+    std::uint32_t recno() const override { return mRecno; }
+    std::uint32_t recCount() const override;
+    std::uint32_t keyNo() const override;
+    std::uint32_t keyCount() const override;
+
+    void setScopeTop(std::string_view key) override;
+    void setScopeBottom(std::string_view key) override;
+    void clearScope() override;
+
+    std::string getC(std::string_view field) const override;
+    format::Number getN(std::string_view field) const override;
+    format::Date getD(std::string_view field) const override;
+    bool getL(std::string_view field) const override;
+
+    Status put(std::string_view field, std::string_view text) override;
+    Status put(std::string_view field, format::Number value) override;
+    Status put(std::string_view field, double value) override;
+    Status put(std::string_view field, format::Date value) override;
+    Status putL(std::string_view field, bool value) override;
+
+    Status appendBlank() override;
+    Status deleteRecord() override;
+    Status recallRecord() override;
+    bool deleted() const override;
+
+    bool lock() override;
+    void unlock() override;
+    bool locked(std::uint32_t recno) const override;
+
+    Status commit() override;
+    Status zap() override;
+    Status pack() override;
+    Status copyTo(const std::filesystem::path& dest) override;
+    Status appendFrom(const std::filesystem::path& source) override;
+    void scan(const std::function<void()>& fn) override;
+
+private:
+    struct Tag {
+        std::string name;
+        std::string keyText, forText;
+        Expression key, cond;
+        bool hasCond = false;
+        bool condIsNotDeleted = false;
+        bool numeric = false;
+        int keyLen = 0;
+        bool descending = false;
+        bool unique = false;
+        std::filesystem::path file;
+        KeyList keys;
+        std::optional<std::string> scopeTop, scopeBottom; // keys in stored form
+    };
+
+    // Tags
+    Status compileTag(Tag& t, const std::string& name, const std::string& keyExpr, const std::string& forExpr) const;
+    bool memberKey(const Tag& t, const char* rec, std::string& key) const;
+    std::string makeKey(const Tag& t, const char* rec) const;
+    std::optional<std::string> searchKey(const Tag& t, std::string_view key) const;
+    void rebuildTags(const std::vector<std::size_t>& which);
+    Status loadIndexFile(const std::filesystem::path& file);
+    Status ensureIndexForWrite();
+    Status persistTags();
+    std::filesystem::path structuralIndexPath() const;
+    Tag* controlling();
+    const Tag* controlling() const;
+
+    // Records
+    template <class Fn> Status change(Fn&& mutate);
+    Status writeGuard();
+    Status flush();
+    void load(std::uint32_t recno);
+    void setEof();
+    void positionRank(std::size_t rank);
+    std::size_t currentRank(bool& exact) const;
+    void scopeRange(const Tag& t, std::size_t& lo, std::size_t& hi) const;
+    bool recordDeleted(std::uint32_t recno) const;
+    std::uint32_t visibleCount() const;
+    void refreshShared();
+    template <class Fn> bool forEachRecord(Fn&& fn) const; // fn(recno, rec)
+    const FieldLayout* layoutOf(std::string_view field) const;
+    Status putRaw(std::string_view field, const std::string& bytes, const char* what);
+
+    std::string mAlias;
+    bool* mNeterr;
+    TagDefinitions* mDefinitions;
+    TableFile mFile;
+    std::unordered_map<std::string, int> mFieldIndex; // upper-case name -> position
+
+    std::string mBuf;
+    std::uint32_t mRecno = 1;
+    bool mEof = true, mBof = true, mFound = false;
+    bool mDirty = false;
+    bool mModified = false;
+    std::uint32_t mImplicitLock = 0;
+    std::set<std::uint32_t> mLocks;
+
+    std::vector<Tag> mTags;
+    std::set<std::filesystem::path> mLoadedFiles;
+    bool mStructuralChecked = false;
+    bool mTagsDirty = false;
+    int mOrder = 0;
+    mutable std::size_t mRank = 0;
+    mutable std::uint64_t mRankVersion = ~std::uint64_t{0};
+    mutable std::optional<std::uint32_t> mDeletedCount;
+};
+
+} // namespace tables
