@@ -162,12 +162,17 @@ format::Number CALCULAACTUALIZACION(Env& env, format::Number amount, format::Dat
 
 format::Number INTERES(Env& env, format::Date s, format::Date e) {
     YearReader years(env);
+    // An empty date names no year record.
     if (s.empty()) {
         years.fail(kNoTable);
         return Number(0);
     }
+    if (e.empty()) {
+        years.fail(kNoEndYear);
+        return Number(0);
+    }
     // A payment before its due date (here: in an earlier year) bears no surcharge.
-    if (e.empty() || e.year() < s.year()) return Number(0);
+    if (e.year() < s.year()) return Number(0);
 
     // A month counts once it is complete: paying on the due day of the month does not
     // complete the month.

@@ -280,6 +280,13 @@ TEST(Tarifa154, RowsOfOtherTablesAreNotRead) {
     EXPECT_NEAR(reference::ISRTARIFA154(t.env, Number(500), D(2012, 1, 1), tab, b).value(), 50.00,
                 1e-9);
     EXPECT_EQ(tab.value(), 2);
+    // The rows were reached without leaving a limit on the row table.
+    EXPECT_EQ(t.db.area("Con_Tab").keyCount(), 3u);
+    Number ftab;
+    t.addAdjust(1, D(2010, 1, 1), reftest::prefilledAdjust(2));
+    t.addAdjust(2, D(2011, 1, 1), reftest::prefilledAdjust(2));
+    EXPECT_DOUBLE_EQ(reference::FACTORAJUSTE(t.env, Number(1), D(2010, 6, 1), ftab).value(), 1.02);
+    EXPECT_EQ(t.db.area("Con_TCon").keyCount(), 4u);
 }
 
 // Tables the editor cannot make: a row count that disagrees with the rows, and bases that

@@ -114,6 +114,8 @@ const FactCase kFactCases[] = {
      {{"info", "NO EXISTE LA TABLA DE INPC"}}},
     {"an empty date", nullptr, "ACTUAL", Date(), D(2012, 3, 10), 0, "old1", "old2",
      {{"info", "NO EXISTE LA TABLA DE INPC"}}},
+    {"an empty payment date", nullptr, "ACTUAL", D(2012, 3, 10), Date(), 0, "old1", "old2",
+     {{"info", "NO EXISTE LA TABLA DE INPC"}}},
 };
 
 TEST(Fact, PublishedIndexes) {
@@ -331,6 +333,7 @@ TEST(Interes, MissingYears) {
         {"the one year", {2011, 2012}, D(2013, 3, 10), D(2013, 6, 20),
          "NO EXISTE LA TABLA DE INPC"},
         {"an empty due date", {2011, 2012}, Date(), D(2012, 6, 20), "NO EXISTE LA TABLA DE INPC"},
+        {"an empty payment date", {2011, 2012}, D(2012, 6, 20), Date(), "NO HAY TABLA DE INPC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
