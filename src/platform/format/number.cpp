@@ -270,8 +270,12 @@ Number ROUND(Number value, int n)
         return Number(0.0, resultInts(0.0), decs);
     if (n == 0 && value.decs() == 0 && std::trunc(x) == x)
         return value;
-    if (!std::isfinite(x))
+    // Beyond 22 places 10^n is no longer exact, and no double has a digit to
+    // round there.
+    if (!std::isfinite(x) || n > 22)
         return Number(x, resultInts(x), decs);
+    if (n < -300)
+        return Number(0.0, resultInts(0.0), 0);
 
     // 10^|n| is exact as a double up to 10^22.
     double scale = 1.0;

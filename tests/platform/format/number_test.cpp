@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,14 @@ TEST(Round, LargeValuesFollowTheSteps)
     EXPECT_EQ(ROUND(Number(4223415670602.024, 13, 3), 2).value(), 4223415670602.03);
 }
 
+TEST(Round, OutOfRangeDecimals)
+{
+    EXPECT_EQ(ROUND(Number(1234.5), -2).value(), 1200.0);
+    EXPECT_EQ(ROUND(Number(1250.0, 10, 1), -2).value(), 1300.0);
+    EXPECT_EQ(ROUND(Number(1.25), 30).value(), 1.25);
+    EXPECT_EQ(ROUND(Number(1.25), -400).value(), 0.0);
+}
+
 TEST(Round, ProductsInExtendedPrecision)
 {
     // value x 10^8 x 10 taken in double arithmetic would round twice and give
@@ -353,4 +362,46 @@ TEST(Val, Reading)
         EXPECT_EQ(n.decs(), c.decs);
         EXPECT_EQ(std::signbit(n.value()), std::signbit(c.value));
     }
+}
+
+// Odd values, pictures and texts: every result keeps its length and nothing
+// reads or writes outside its buffers (the sanitizers watch).
+TEST(Robustness, OddInputs)
+{
+    const double values[] = {0.0,
+                             -0.0,
+                             5e-324,
+                             -2.2250738585072014e-308,
+                             1e-20,
+                             0.49999999999999994,
+                             9007199254740993.0,
+                             1.7976931348623157e308,
+                             -1.7976931348623157e308,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    const char* pictures[] = {"", "9", ".99", ",999", "9.", "9..9", "$$$,$$$.$$", "**9,999.99",
+                              "##,###.##-", "X999", "999.99.99", "9,9,9,9", "%", "$",
+                              "999999999999999999999999999999.999999999999999999999999"};
+    for (double v : values) {
+        for (const char* p : pictures) {
+            SCOPED_TRACE(std::string(p) + " " + std::to_string(v));
+            EXPECT_EQ(TRANSFORM(v, p).size(), std::string_view(p).size());
+        }
+        for (int w : {0, 1, 2, 5, 20, 40, 400})
+            for (int d : {-1, 0, 1, 2, 18, 38, 398}) {
+                EXPECT_EQ(STR(v, w, d).size(), static_cast<std::size_t>(w));
+                EXPECT_EQ(STRZERO(v, w, d).size(), static_cast<std::size_t>(w));
+            }
+        EXPECT_NO_THROW(ROUND(Number(v, 10, 2), 2));
+        EXPECT_NO_THROW(ROUND(Number(v, 10, 0), 0));
+    }
+    EXPECT_EQ(STR(std::numeric_limits<double>::quiet_NaN(), 5, 2), "*****");
+    EXPECT_EQ(STR(1e300, 10, 0), "**********");
+    EXPECT_EQ(STR(5e-324, 6, 2), "  0.00");
+    EXPECT_EQ(STR(0.5, 3, 2), ".50");
+    EXPECT_EQ(STR(1.5, 3, 2), "***");
+    EXPECT_EQ(STR(1.5, 2, 2), "**");
+    EXPECT_EQ(VAL(std::string(5000, '9') + ".5").decs(), 1);
+    EXPECT_EQ(VAL("." + std::string(600, '5')).decs(), 600);
 }
