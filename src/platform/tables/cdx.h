@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +40,31 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
 
 struct ReadResult {
     Status status;
-    std::vector<TagData> tags; // in the order of the tag directory
+    // The tags of the tag directory, in the order they were created (the order of
+    // their headers in the file), which is the order FoxPro numbers them by.
+    std::vector<TagData> tags;
 };
 // Reads the tag directory and, when withEntries, every tag's keys. A damaged file
 // (bad node pointers, loops, lengths out of range) is an error, never a crash or a hang.
 ReadResult readCdx(const std::filesystem::path& file, bool withEntries = true);
+
+// The file does not say whether a tag's keys are numeric, yet a leaf leaves out the
+// trailing blanks of character keys and the trailing zero bytes of numeric ones. The
+// caller that knows the table's fields answers it per tag (name, expressions and key
+// length are filled in); without an answer guessNumericKeys decides.
+using NumericKeysFn = std::function<bool(const TagData&)>;
+ReadResult readCdx(const std::filesystem::path& file, bool withEntries,
+                   const NumericKeysFn& numericKeys);
+// The same reading from the bytes of a file held in memory.
+ReadResult readCdxBytes(std::string_view bytes, bool withEntries = true,
+                        const NumericKeysFn& numericKeys = {});
+// An 8-byte key whose expression is a bare field name ("Reg", "Numero") is taken as
+// numeric; any other key as character.
+bool guessNumericKeys(const TagData& tag);
+
+// Limits of the format: tag names of 1 to 10 characters, keys of 1 to 240 bytes, key
+// and FOR expressions together at most 510 characters.
+constexpr int kMaxTagName = 10;
+constexpr int kMaxKeyLength = 240;
 
 } // namespace tables::cdx
