@@ -1,0 +1,116 @@
+#include "shell/ui/mainwindow.h"
+
+#include <QCloseEvent>
+#include <QResizeEvent>
+#include <QStatusBar>
+
+namespace shell::ui {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The kit's text coordinates: a row is 16 pixels, a column 8.
+constexpr int kRowPixels = 16;
+constexpr int kColumnPixels = 8;
+
+// The client area: keeps the ribbon as wide as the window.
+class Client : public QWidget {
+public:
+    explicit Client(QWidget* parent) : QWidget(parent) {}
+    QWidget* ribbon = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (ribbon) ribbon->setGeometry(0, 0, width(), ribbon->height());
+    }
+};
+
+} // namespace
+
+Fonts Fonts::make() {
+    Fonts f;
+    // Negative heights ask for a character height in pixels.
+    f.OFONTCOURIER12 = QFont(QStringLiteral("Courier New"));
+    f.OFONTCOURIER12.setPixelSize(12);
+    f.OFONTCOURIER12.setStyleHint(QFont::Monospace);
+    f.OFONTARIAL36 = QFont(QStringLiteral("Arial"));
+    f.OFONTARIAL36.setPixelSize(16);
+    f.OFONTARIAL36.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+MainWindow::MainWindow(ProgramState& st, const StatusTexts& texts, const Fonts& fonts,
+                       kit::Prompter& ui, HandlerMap handlers)
+    : mState(st), mUi(ui) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(q(WINDOWTITLE(st)));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(242, 248, 255));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto* client = new Client(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setAutoFillBackground(true);
+    client->setPalette(pal);
+    setCentralWidget(client);
+
+    ProgramState* state = &mState;
+    mRibbon = new RibbonBar(client, st.programFolder, [state] { return state->W_CDIRTRABAJO; },
+                            std::move(handlers));
+    client->ribbon = mRibbon;
+    connect(mRibbon, &RibbonBar::exitRequested, this, &QWidget::close);
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("messageBar"));
+    bar->setSizeGripEnabled(false);
+    mMessage = new QLabel(q(MESSAGEBARTEXT(st)), bar);
+    mMessage->setObjectName(QStringLiteral("message"));
+    mMessage->setAlignment(Qt::AlignCenter);
+    bar->addWidget(mMessage, 1);
+    for (const char* key : {"Caps", "Num", "Ins"}) {
+        auto* k = new QLabel(QString::fromUtf8(key), bar);
+        k->setObjectName(QStringLiteral("key") + QString::fromUtf8(key));
+        k->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        k->setMinimumWidth(40);
+        k->setAlignment(Qt::AlignCenter);
+        bar->addPermanentWidget(k);
+    }
+    setStatusBar(bar);
+
+    const std::array<std::string, 4> lines = {
+        "Ultimo INPC: " + texts.inpc, "Ultima Tasa: " + texts.tasa,
+        "Ultima Tabla Art. 154 : " + texts.tabla154, "Ultima Tabla de ajuste: " + texts.ajuste};
+    const std::array<int, 4> rows = {20, 22, 24, 26};
+    QPalette sayPal = pal;
+    sayPal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto* l = new QLabel(q(lines[i]), client);
+        l->setObjectName(QStringLiteral("status%1").arg(i + 1));
+        l->setFont(fonts.OFONTARIAL36);
+        l->setPalette(sayPal);
+        l->setAutoFillBackground(true);
+        l->move(50 * kColumnPixels, rows[i] * kRowPixels);
+        l->adjustSize();
+        mStatus[i] = l;
+    }
+    resize(1024, 700);
+}
+
+void MainWindow::closeWithoutAsking() {
+    mAsk = false;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (mAsk && !mUi.yesNo("¿Desea salir?", "SALIDA")) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+} // namespace shell::ui

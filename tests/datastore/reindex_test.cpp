@@ -1,0 +1,166 @@
+#include "datastore/catalogue.h"
+#include "datastore/reindex.h"
+#include "platform/tables/cdx.h"
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what the dialog would show.
+class RecordingView : public datastore::ReindexView {
+public:
+    std::vector<std::string> statuses;
+    std::vector<std::string> names;
+    int overallMax = -1, overall = -1, tableMax = -1, table = -1;
+    std::vector<int> tableMaxes;
+    std::vector<int> tablePositions;
+    void setStatus(const std::string& t) override { statuses.push_back(t); }
+    void setTableName(const std::string& t) override { names.push_back(t); }
+    void setOverallRange(int m) override { overallMax = m; }
+    void setOverall(int p) override { overall = p; }
+    void setTableRange(int m) override {
+        tableMax = m;
+        tableMaxes.push_back(m);
+    }
+    void setTable(int p) override {
+        table = p;
+        tablePositions.push_back(p);
+    }
+    void pump() override {}
+};
+
+std::size_t tagCount(const std::filesystem::path& cdx) {
+    if (!std::filesystem::exists(cdx)) return 0;
+    return tables::cdx::readCdx(cdx, false).tags.size();
+}
+
+class ReindexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(datastore::CREAARCHIVOS(db, f.work(), f.prog()));
+        tables::Engine setup;
+        const std::vector<tables::FieldDef> ini = {{"NomEmpresa", 'C', 60, 0}, {"DirTrabajo", 'C', 40, 0},
+                                                   {"UrlActua", 'C', 100, 0}};
+        ASSERT_TRUE(setup.create((f.prog() / "INICIA.DBF").string(), ini));
+        // Two tariff tables and their rows; table 2 and one row deleted in the editor.
+        ASSERT_TRUE(setup.open((f.work() / "Tablas.dbf").string(), "Tablas"));
+        ASSERT_TRUE(setup.area("Tablas").addIndex("Tablas"));
+        for (double n : {1.0, 2.0, 3.0}) {
+            ASSERT_TRUE(setup.area("Tablas").appendBlank());
+            ASSERT_TRUE(setup.area("Tablas").put("Numero", n));
+        }
+        setup.area("Tablas").go(2);
+        ASSERT_TRUE(setup.area("Tablas").deleteRecord());
+        ASSERT_TRUE(setup.open((f.work() / "Con_Tab.dbf").string(), "Con_Tab"));
+        ASSERT_TRUE(setup.area("Con_Tab").addIndex("Con_Tab"));
+        for (double n : {1.0, 1.0, 2.0}) {
+            ASSERT_TRUE(setup.area("Con_Tab").appendBlank());
+            ASSERT_TRUE(setup.area("Con_Tab").put("Numero", n));
+        }
+        setup.area("Con_Tab").go(3);
+        ASSERT_TRUE(setup.area("Con_Tab").deleteRecord());
+        setup.closeAll();
+        // The program has its tables open, as when the command runs.
+        kit::RecordingPrompter quiet;
+        datastore::NullMeterRunner meter;
+        ASSERT_TRUE(datastore::ABREARCHIVOS(db, f.work(), f.prog(), quiet, meter));
+    }
+    testing_rv::TempProgramFolder f;
+    tables::Engine db;
+    RecordingView view;
+    kit::RecordingPrompter ui;
+};
+
+TEST_F(ReindexTest, PacksAndRebuildsEveryTableInOrder) {
+    EXPECT_TRUE(datastore::HASREINDEXACION(db, f.work(), view, f.prog(), ui));
+    EXPECT_TRUE(ui.calls.empty());
+    EXPECT_EQ(view.statuses, (std::vector<std::string>{"INDEXANDO", "Proceso efectuado"}));
+    EXPECT_EQ(view.names, (std::vector<std::string>{"Tablas", "Con_Tab", "TCongres", "Con_TCon",
+                                                    "TIndices", "F15CAgs", "Presup", ""}));
+    EXPECT_EQ(view.overallMax, 7);
+    EXPECT_EQ(view.overall, 7);
+    EXPECT_EQ(view.tableMaxes, (std::vector<int>{2, 1, 2, 3, 3, 3, 3}));
+    // Each tag moves the table's bar; the bar goes back to 0 after each table.
+    EXPECT_EQ(view.tablePositions,
+              (std::vector<int>{1, 2, 0, 1, 0, 1, 2, 0, 1, 0, 1, 0, 1, 0, 1, 0}));
+
+    // Only the start-up table is open again.
+    EXPECT_EQ(db.aliases(), (std::vector<std::string>{"INICIA"}));
+
+    EXPECT_EQ(tagCount(f.work() / "Tablas.cdx"), 2u);
+    EXPECT_EQ(tagCount(f.work() / "TCongres.cdx"), 2u);
+    EXPECT_EQ(tagCount(f.work() / "Con_TCon.cdx"), 1u);
+    EXPECT_EQ(tagCount(f.prog() / "Presup.cdx"), 1u);
+
+    tables::Engine check;
+    ASSERT_TRUE(check.open((f.work() / "Tablas.dbf").string(), "Tablas"));
+    EXPECT_EQ(check.area("Tablas").recCount(), 2u) << "the deleted record is gone";
+    ASSERT_TRUE(check.area("Tablas").addIndex("Tablas"));
+    EXPECT_TRUE(check.area("Tablas").seek("003"));
+    EXPECT_FALSE(check.area("Tablas").seek("002"));
+    ASSERT_TRUE(check.open((f.work() / "Con_Tab.dbf").string(), "Con_Tab"));
+    EXPECT_EQ(check.area("Con_Tab").recCount(), 2u);
+}
+
+TEST_F(ReindexTest, ATableHeldByAnotherProgramStopsTheRebuild) {
+    // Another program holds the adjustment tables.
+    tables::Engine other;
+    ASSERT_TRUE(other.open((f.work() / "TCongres.dbf").string(), "TCongres", tables::OpenMode::Shared));
+    ASSERT_TRUE(other.area("TCongres").addIndex("TCongres"));
+    const std::string heldIndex = testing_rv::readFile(f.work() / "TCongres.cdx");
+
+    EXPECT_FALSE(datastore::HASREINDEXACION(db, f.work(), view, f.prog(), ui));
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].kind, "stop");
+    EXPECT_EQ(ui.calls[0].text, "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
+    EXPECT_EQ(ui.calls[0].title, "¡ ATENCION !");
+    EXPECT_EQ(view.statuses.back(), "ERROR EN EL PROCESO TCONGRES");
+    EXPECT_EQ(view.names.back(), "TCongres");
+    EXPECT_EQ(view.overall, 2);
+    EXPECT_EQ(db.aliases(), (std::vector<std::string>{"INICIA"}));
+
+    // The two tables before it were rebuilt; the ones after it wait for the next rebuild;
+    // the held table keeps the index file its user works with.
+    EXPECT_EQ(tagCount(f.work() / "Tablas.cdx"), 2u);
+    EXPECT_EQ(tagCount(f.work() / "Con_Tab.cdx"), 1u);
+    EXPECT_EQ(testing_rv::readFile(f.work() / "TCongres.cdx"), heldIndex);
+    EXPECT_FALSE(std::filesystem::exists(f.work() / "Con_TCon.cdx"));
+    EXPECT_FALSE(std::filesystem::exists(f.work() / "Tindices.cdx"));
+    EXPECT_TRUE(std::filesystem::exists(f.prog() / "F15CAgs.cdx")) << "program-folder indexes stay";
+
+    // The opening that follows works without the missing index files; once the
+    // other program lets go, a rebuild gives the tags back.
+    other.closeAll();
+    kit::RecordingPrompter quiet;
+    datastore::NullMeterRunner meter;
+    ASSERT_TRUE(datastore::ABREARCHIVOS(db, f.work(), f.prog(), quiet, meter));
+    EXPECT_EQ(db.area("Con_TCon").order(), 0);
+    RecordingView again;
+    EXPECT_TRUE(datastore::HASREINDEXACION(db, f.work(), again, f.prog(), ui));
+    EXPECT_EQ(tagCount(f.work() / "Con_TCon.cdx"), 1u);
+    EXPECT_EQ(tagCount(f.work() / "Tindices.cdx"), 1u);
+}
+
+TEST_F(ReindexTest, FailureNamesEachTableAsListed) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Tablas", "ERROR EN EL PROCESO TABLAS"},     {"Con_Tab", "ERROR EN EL PROCESO CON_TAB"},
+        {"Con_TCon", "ERROR EN EL PROCESO CON_TCON"}, {"TIndices", "ERROR EN EL PROCESO TINDICES"},
+        {"F15CAgs", "ERROR EN EL PROCESO F15CAgs"},   {"Presup", "ERROR EN EL PROCESO PRESUP"}};
+    db.closeAll();
+    for (const auto& [alias, text] : cases) {
+        SCOPED_TRACE(alias);
+        const auto& t = datastore::CATALOGUEENTRY(alias);
+        tables::Engine other;
+        ASSERT_TRUE(other.open(datastore::TABLEPATH(t, f.work(), f.prog()).string(), alias,
+                               tables::OpenMode::Exclusive));
+        RecordingView v;
+        kit::RecordingPrompter p;
+        EXPECT_FALSE(datastore::HASREINDEXACION(db, f.work(), v, f.prog(), p));
+        EXPECT_EQ(v.statuses.back(), text);
+        ASSERT_EQ(p.calls.size(), 1u);
+        EXPECT_EQ(p.calls[0].text, "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
+    }
+}
+
+} // namespace
