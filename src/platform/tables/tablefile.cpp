@@ -321,7 +321,11 @@ Status TableFile::open(const std::filesystem::path& file, OpenMode mode, bool fo
             return Status::failure("El archivo " + name + " no es una tabla DBF válida: no se puede leer");
         }
     }
-    if (Status s = parseHeader(head, size); !s) {
+    // The size is taken after the header: a copy sharing the table may have
+    // appended meanwhile, and it writes the record before the count.
+    struct stat now{};
+    const std::uint64_t sizeNow = ::fstat(fd, &now) == 0 ? static_cast<std::uint64_t>(now.st_size) : size;
+    if (Status s = parseHeader(head, sizeNow); !s) {
         close();
         return s;
     }
@@ -380,13 +384,19 @@ Status TableFile::append(const char* buf, bool writeCount) {
 }
 
 Status TableFile::writeHeader() {
+    // Field by field, so that a shared table's count, which moves only under the
+    // append lock (see append), is never written back stale.
     std::string head(32, '\0');
-    if (mFd < 0 || !readAll(mFd, head.data(), 32, 0)) return Status::failure("No se puede leer el encabezado de " + fileName(mPath));
     stampDate(head);
-    put32(head, 4, mCount);
-    head[kFlagsByte] = static_cast<char>(mFlags);
-    head[kPendingByte] = mPending ? 0x01 : 0x00;
-    return writeAt(0, head.data(), 32);
+    if (Status s = writeAt(1, head.data() + 1, 3); !s) return s;
+    if (mExclusive) {
+        put32(head, 4, mCount);
+        if (Status s = writeAt(4, head.data() + 4, 4); !s) return s;
+    }
+    const char flags = static_cast<char>(mFlags);
+    if (Status s = writeAt(kFlagsByte, &flags, 1); !s) return s;
+    const char pending = mPending ? 0x01 : 0x00;
+    return writeAt(kPendingByte, &pending, 1);
 }
 
 void TableFile::setStructuralIndex(bool on) {
