@@ -20,6 +20,7 @@
 #include <bit>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -41,8 +42,8 @@ constexpr int kMaxDepth = 64;
 // Offsets are 32-bit; keep the whole file below 4 GB.
 constexpr std::uint64_t kMaxFileSize = 0xFFFFFE00u;
 // Bounds on what one file may make us hold in memory, whatever its counts claim.
-constexpr std::uint64_t kMaxEntries = 50'000'000;
-constexpr std::uint64_t kMaxKeyBytes = 1ull << 30;
+constexpr std::uint64_t kMaxEntries = 16'000'000;
+constexpr std::uint64_t kMaxKeyBytes = 512ull << 20;
 
 constexpr std::uint8_t kAttrRoot = 1;
 constexpr std::uint8_t kAttrLeaf = 2;
@@ -95,7 +96,8 @@ LeafLayout layoutFor(int keyLength, int recBitsNeeded) {
     const int countBits = std::bit_width(static_cast<unsigned>(keyLength));
     LeafLayout l;
     l.dupBits = l.trailBits = countBits;
-    l.bytes = (std::max(recBitsNeeded, 1) + 2 * countBits + 7) / 8;
+    // Never fewer than three bytes, the size FoxPro gives small tables.
+    l.bytes = std::max(3, (std::max(recBitsNeeded, 1) + 2 * countBits + 7) / 8);
     l.recBits = l.bytes * 8 - 2 * countBits;
     if (l.recBits > 32) { // the record mask is four bytes: spare bits go to the counts
         int extra = l.recBits - 32;
@@ -754,6 +756,7 @@ ReadResult readFrom(Source& src, const std::string& where, bool withEntries, con
     if (!r.readTree(file.root, file.keyLength, ' ', false, directory)) return damaged();
     std::sort(directory.begin(), directory.end(),
               [](const Entry& a, const Entry& b) { return a.recno < b.recno; });
+    std::set<std::string> names;
     for (const Entry& d : directory) {
         TagData t;
         t.name = trimName(d.key);
@@ -761,11 +764,10 @@ ReadResult readFrom(Source& src, const std::string& where, bool withEntries, con
             r.fail("etiqueta sin nombre");
             return damaged();
         }
-        for (const TagData& seen : result.tags)
-            if (upperAscii(seen.name) == upperAscii(t.name)) {
-                r.fail("etiqueta repetida");
-                return damaged();
-            }
+        if (!names.insert(upperAscii(t.name)).second) {
+            r.fail("etiqueta repetida");
+            return damaged();
+        }
         Header h;
         if (!r.readHeader(d.recno, h)) return damaged();
         t.keyExpr = h.keyExpr;

@@ -583,3 +583,29 @@ TEST(CdxRead, RandomDamageNeverCrashes) {
     }
     EXPECT_GT(failures, 0);
 }
+
+// Record numbers near the 32-bit limit and long keys need wider leaf descriptors
+// (up to six bytes, the spare bits given to the counts).
+TEST(CdxWrite, WideRecordNumbersAndLongKeys) {
+    TempDir dir;
+    const fs::path file = dir.path() / "wide.cdx";
+    std::vector<TagData> tags;
+    for (int keyLength : {1, 3, 15, 16, 100, 127, 128, 240}) {
+        TagData t{"K" + std::to_string(keyLength), "upper(Nombre)", "", false, keyLength, false, false, {}};
+        const std::vector<std::uint32_t> recnos{1, 255, 65536, 16777216, 0x7FFFFFFFu, 0xFFFFFFF0u};
+        for (std::size_t i = 0; i < 400; ++i) {
+            std::string key(static_cast<std::size_t>(keyLength), ' ');
+            const std::string text = "CLAVE" + zero(static_cast<long>(i / 3), 4);
+            key.replace(0, std::min(key.size(), text.size()), text.substr(0, std::min(key.size(), text.size())));
+            t.entries.push_back({key, recnos[i % recnos.size()]});
+        }
+        sortEntries(t);
+        tags.push_back(t);
+    }
+    ASSERT_TRUE(writeCdx(file, tags).ok);
+    const ReadResult r = readCdx(file);
+    ASSERT_TRUE(r.status.ok) << r.status.message;
+    expectSameTags(tags, r.tags);
+    if (!perlAvailable()) GTEST_SKIP() << "XBase::Index (libdbd-xbase-perl) is not installed";
+    EXPECT_EQ(perlListing(dir.path(), file, tags), expectedListing(tags));
+}
