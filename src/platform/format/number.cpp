@@ -386,6 +386,34 @@ std::string TRANSFORM(double value, std::string_view picture)
     return s;
 }
 
+int pictureDecimals(std::string_view picture)
+{
+    return shapeOf(picture).decs;
+}
+
+Number readWithPicture(std::string_view text, std::string_view picture)
+{
+    const PictureShape shape = shapeOf(picture);
+    std::string kept;
+    kept.reserve(text.size());
+    bool seenDigit = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char p = i < picture.size() ? picture[i] : '9';
+        if (i == shape.point) {
+            kept.push_back('.');
+        } else if (isDigitPosition(p)) {
+            seenDigit = true;
+            if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+                kept.push_back(c);
+        } else if (c == '-' && p == ',' && seenDigit) {
+            kept.push_back(c);
+        }
+    }
+    const Number n = VAL(kept);
+    return Number(n.value(), resultInts(n.value()), shape.decs);
+}
+
 Number VAL(std::string_view text)
 {
     std::size_t i = 0;

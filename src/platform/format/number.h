@@ -79,6 +79,13 @@ std::string TRANSFORM(double value, std::string_view picture);
 // The buffer must hold at least picture.size() characters.
 std::size_t transformInto(double value, std::string_view picture, char* out);
 
+// Decimals of a picture: its digit positions after the decimal point.
+int pictureDecimals(std::string_view picture);
+// The value of an edit field's text shown through a picture: the picture's
+// other characters are dropped (a sign moved onto a separator is kept), the
+// rest is read as a number, and it carries the picture's decimals.
+Number readWithPicture(std::string_view text, std::string_view picture);
+
 // Number reading (Val): leading blanks, sign, digits, one point, digits;
 // stops at the first character that cannot continue the number.
 Number VAL(std::string_view text);

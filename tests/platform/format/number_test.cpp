@@ -364,6 +364,32 @@ TEST(Val, Reading)
     }
 }
 
+TEST(EditField, ValueReadBackThroughThePicture)
+{
+    struct Case {
+        const char* picture;
+        double value;
+    };
+    const Case cases[] = {
+        {"$99999,999,999.99", 1234567.89}, {"$99999,999,999.99", -123.45},
+        {"$99999,999,999.99", -1234.5},    {"999.99", 16},
+        {"9", 5},                          {"99999", 250},
+        {"99.99999", 0.5},                 {"999.9999%", 50},
+        {"999,99%", 63},                   {"999,999.99", -123},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const std::string shown = TRANSFORM(c.value, c.picture);
+        const Number n = readWithPicture(shown, c.picture);
+        EXPECT_EQ(n.value(), c.value) << shown;
+        EXPECT_EQ(n.decs(), pictureDecimals(c.picture));
+    }
+    // Typed digits fill the digit positions; blanks left between them are dropped.
+    EXPECT_EQ(readWithPicture("$ 1  ,234.50", "$9999,999.99").value(), 1234.5);
+    EXPECT_EQ(readWithPicture("", "999.99").value(), 0.0);
+    EXPECT_EQ(readWithPicture("   .  ", "999.99").decs(), 2);
+}
+
 // Odd values, pictures and texts: every result keeps its length and nothing
 // reads or writes outside its buffers (the sanitizers watch).
 TEST(Robustness, OddInputs)
