@@ -3,8 +3,6 @@
 #include "platform/kit/report/reportfonts.h"
 #include "platform/kit/report/reportoutput.h"
 
-#include <string_view>
-
 namespace kit {
 
 namespace {

@@ -4,7 +4,6 @@
 #include "platform/kit/report/reportoutput.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace kit {
 

@@ -1,4 +1,5 @@
 // The page layout itself: where rows, header and footer stand, and how rows fill pages.
+#include "datastore/reportheader.h"
 #include "platform/kit/report/linereport.h"
 #include "platform/kit/report/reportfonts.h"
 #include "platform/kit/report/reportlayout.h"
@@ -77,6 +78,12 @@ TEST(LineReportDocument, TextsAsPrinted) {
     EXPECT_EQ(doc.cells[3], QStringLiteral("Año ñ"));
     ASSERT_EQ(doc.columns.size(), 1u);
     EXPECT_EQ(doc.columns[0].widthChars, 100);
+
+    // The notary header line as the calculations build it prints as it stands: for
+    // number 7 the literal's blank and three more before the digit.
+    const auto built = kit::lineReportDocument({}, datastore::NOTARYHEADERLINE("  Juan Pérez ", 7));
+    EXPECT_EQ(built.header, QStringLiteral("Lic. Juan Pérez  Notario Publico No.    7"));
+    EXPECT_TRUE(built.title.isEmpty());
 }
 
 TEST(ReportLayout, HeaderCentredFooterAtTheBottomRight) {
