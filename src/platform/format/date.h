@@ -10,9 +10,13 @@ namespace format {
 
 class Date {
 public:
-    constexpr Date() = default; // the empty date
+    constexpr Date() = default;                        // the empty date
     static Date fromYMD(int year, int month, int day); // empty when invalid
-    static constexpr Date fromDayNumber(std::int32_t n) { Date d; d.mDay = n; return d; }
+    static constexpr Date fromDayNumber(std::int32_t n) {
+        Date d;
+        d.mDay = n;
+        return d;
+    }
 
     constexpr bool empty() const { return mDay == 0; }
     // Julian day number (0 for the empty date).

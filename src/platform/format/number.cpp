@@ -12,14 +12,11 @@ namespace format {
 namespace {
 
 // Decimals of the shortest fixed text that reads back as v ("56.7" -> 1).
-int shortestDecimals(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
+int shortestDecimals(double v) {
+    if (!std::isfinite(v)) return 0;
     char buf[400];
     auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (res.ec != std::errc())
-        return 0;
+    if (res.ec != std::errc()) return 0;
     const char* dot = std::find(buf, res.ptr, '.');
     return dot == res.ptr ? 0 : static_cast<int>(res.ptr - dot - 1);
 }
@@ -31,8 +28,7 @@ int shortestDecimals(double v)
 // that precision is exact.
 constexpr std::size_t kMaxExpansion = 1200; // 309 integer digits or 1074 decimals at most
 
-std::size_t exactDigits(double v, char* digits, int* intDigits)
-{
+std::size_t exactDigits(double v, char* digits, int* intDigits) {
     v = std::fabs(v);
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -60,25 +56,20 @@ std::size_t exactDigits(double v, char* digits, int* intDigits)
             continue;
         }
         digits[n++] = *p;
-        if (!inFraction)
-            ++ints;
+        if (!inFraction) ++ints;
     }
     *intDigits = ints;
     return n;
 }
 
-void fillStars(char* out, int width)
-{
+void fillStars(char* out, int width) {
     std::memset(out, '*', static_cast<std::size_t>(std::max(width, 0)));
 }
 
 // Fixed-width number text into out (exactly width characters).
-void strInto(double value, int width, int decs, char* out)
-{
-    if (width <= 0)
-        return;
-    if (decs < 0)
-        decs = 0;
+void strInto(double value, int width, int decs, char* out) {
+    if (width <= 0) return;
+    if (decs < 0) decs = 0;
     const int intPositions = decs > 0 ? width - decs - 1 : width;
     if (intPositions < 0 || !std::isfinite(value)) {
         fillStars(out, width);
@@ -93,8 +84,7 @@ void strInto(double value, int width, int decs, char* out)
     // Index of the last digit shown: the last decimal, or the sixteenth
     // significant digit when that comes earlier.
     std::size_t first = 0; // first significant digit
-    while (first < count && digits[first] == '0')
-        ++first;
+    while (first < count && digits[first] == '0') ++first;
     const long lastPlace = static_cast<long>(intDigits) + decs - 1;
     long last = lastPlace;
     const bool hasSignificant = first < count;
@@ -151,8 +141,7 @@ void strInto(double value, int width, int decs, char* out)
     // Integer digits without leading zeros (one 0 when below 1).
     const long intEnd = intDigits + 1; // shown[1 .. intDigits] plus the carry at 0
     long intStart = 0;
-    while (intStart < intEnd - 1 && shown[intStart] == '0')
-        ++intStart;
+    while (intStart < intEnd - 1 && shown[intStart] == '0') ++intStart;
     long intLen = intEnd - intStart;
     bool allZero = true;
     for (long i = 0; i <= shownLen; ++i)
@@ -172,8 +161,7 @@ void strInto(double value, int width, int decs, char* out)
     const long blanks = intPositions - intLen - (showSign ? 1 : 0);
     std::memset(p, ' ', static_cast<std::size_t>(blanks));
     p += blanks;
-    if (showSign)
-        *p++ = '-';
+    if (showSign) *p++ = '-';
     std::memcpy(p, shown + intEnd - intLen, static_cast<std::size_t>(intLen));
     p += intLen;
     if (decs > 0) {
@@ -182,8 +170,7 @@ void strInto(double value, int width, int decs, char* out)
     }
 }
 
-bool isDigitPosition(char c)
-{
+bool isDigitPosition(char c) {
     return c == '9' || c == '#' || c == '$' || c == '*';
 }
 
@@ -193,8 +180,7 @@ struct PictureShape {
     std::size_t point = std::string_view::npos; // index of the decimal point
 };
 
-PictureShape shapeOf(std::string_view picture)
-{
+PictureShape shapeOf(std::string_view picture) {
     PictureShape s;
     bool seenDigit = false;
     for (std::size_t i = 0; i < picture.size(); ++i) {
@@ -216,71 +202,57 @@ PictureShape shapeOf(std::string_view picture)
 
 Number::Number(double v) : mValue(v), mInts(10), mDecs(shortestDecimals(v)) {}
 
-Number Number::lit(std::string_view text)
-{
+Number Number::lit(std::string_view text) {
     const Number n = VAL(text);
     return Number(n.value(), 10, n.decs());
 }
 
-Number Number::field(double v, int width, int decs)
-{
+Number Number::field(double v, int width, int decs) {
     return Number(v, decs > 0 ? width - decs - 1 : width, decs);
 }
 
-int resultInts(double v)
-{
+int resultInts(double v) {
     return (v > 9999999999.0 || v < -999999999.0) ? 20 : 10;
 }
 
-Number operator+(Number a, Number b)
-{
+Number operator+(Number a, Number b) {
     const double r = a.value() + b.value();
     return Number(r, resultInts(r), std::max(a.decs(), b.decs()));
 }
 
-Number operator-(Number a, Number b)
-{
+Number operator-(Number a, Number b) {
     const double r = a.value() - b.value();
     return Number(r, resultInts(r), std::max(a.decs(), b.decs()));
 }
 
-Number operator*(Number a, Number b)
-{
+Number operator*(Number a, Number b) {
     const double r = a.value() * b.value();
     return Number(r, resultInts(r), a.decs() + b.decs());
 }
 
-Number operator/(Number a, Number b)
-{
+Number operator/(Number a, Number b) {
     // Dividing by zero gives 0, with no message.
     const double r = b.value() == 0.0 ? 0.0 : a.value() / b.value();
     return Number(r, resultInts(r), 2);
 }
 
-Number operator-(Number a)
-{
+Number operator-(Number a) {
     return Number(-a.value(), a.ints(), a.decs());
 }
 
-Number ROUND(Number value, int n)
-{
+Number ROUND(Number value, int n) {
     const double x = value.value();
     const int decs = std::max(n, 0);
-    if (x == 0.0)
-        return Number(0.0, resultInts(0.0), decs);
-    if (n == 0 && value.decs() == 0 && std::trunc(x) == x)
-        return value;
+    if (x == 0.0) return Number(0.0, resultInts(0.0), decs);
+    if (n == 0 && value.decs() == 0 && std::trunc(x) == x) return value;
     // Beyond 22 places 10^n is no longer exact, and no double has a digit to
     // round there.
-    if (!std::isfinite(x) || n > 22)
-        return Number(x, resultInts(x), decs);
-    if (n < -300)
-        return Number(0.0, resultInts(0.0), 0);
+    if (!std::isfinite(x) || n > 22) return Number(x, resultInts(x), decs);
+    if (n < -300) return Number(0.0, resultInts(0.0), 0);
 
     // 10^|n| is exact as a double up to 10^22.
     double scale = 1.0;
-    for (int i = 0; i < (n < 0 ? -n : n); ++i)
-        scale *= 10.0;
+    for (int i = 0; i < (n < 0 ? -n : n); ++i) scale *= 10.0;
 
     // The two products in extended precision, stored as a double.
     long double wide = static_cast<long double>(x);
@@ -296,30 +268,25 @@ Number ROUND(Number value, int n)
     return Number(r, resultInts(r), decs);
 }
 
-Number INT(Number value)
-{
+Number INT(Number value) {
     const double r = std::trunc(value.value()) + 0.0;
     return Number(r, resultInts(r), 0);
 }
 
-std::string STR(double value, int width, int decs)
-{
+std::string STR(double value, int width, int decs) {
     std::string s(static_cast<std::size_t>(std::max(width, 0)), ' ');
     strInto(value, width, decs, s.data());
     return s;
 }
 
-std::string STR(Number value)
-{
+std::string STR(Number value) {
     return STR(value.value(), value.width(), value.decs());
 }
 
-std::string STRZERO(double value, int width, int decs)
-{
+std::string STRZERO(double value, int width, int decs) {
     std::string s = STR(value, width, decs);
     std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        s[i++] = '0';
+    while (i < s.size() && s[i] == ' ') s[i++] = '0';
     // A negative value keeps its sign in front of the zeros ("-005").
     if (i < s.size() && s[i] == '-' && i > 0) {
         s[i] = '0';
@@ -328,22 +295,19 @@ std::string STRZERO(double value, int width, int decs)
     return s;
 }
 
-std::size_t transformInto(double value, std::string_view picture, char* out)
-{
+std::size_t transformInto(double value, std::string_view picture, char* out) {
     const std::size_t size = picture.size();
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     const PictureShape shape = shapeOf(picture);
     const int width = shape.decs > 0 ? shape.ints + 1 + shape.decs : shape.ints;
 
     // The number text goes to the right end of out; the walk writes at or
     // before the cursor, so it never overwrites a character still to be taken.
     char* text = out + (size - static_cast<std::size_t>(width));
-    if (width > 0)
-        strInto(value, width, shape.decs, text);
+    if (width > 0) strInto(value, width, shape.decs, text);
 
-    std::size_t cur = 0;   // cursor on the number text
-    char taken = '\0';     // the last character taken from the text
+    std::size_t cur = 0;                            // cursor on the number text
+    char taken = '\0';                              // the last character taken from the text
     std::size_t lastShown = std::string_view::npos; // out index of the last digit position
     bool seenDigit = false;
     for (std::size_t i = 0; i < size; ++i) {
@@ -351,8 +315,7 @@ std::size_t transformInto(double value, std::string_view picture, char* out)
         if (isDigitPosition(c)) {
             taken = text[cur++];
             char shown = taken;
-            if (taken == ' ' && (c == '$' || c == '*'))
-                shown = c;
+            if (taken == ' ' && (c == '$' || c == '*')) shown = c;
             out[i] = shown;
             lastShown = i;
             seenDigit = true;
@@ -379,20 +342,17 @@ std::size_t transformInto(double value, std::string_view picture, char* out)
     return size;
 }
 
-std::string TRANSFORM(double value, std::string_view picture)
-{
+std::string TRANSFORM(double value, std::string_view picture) {
     std::string s(picture.size(), ' ');
     transformInto(value, picture, s.data());
     return s;
 }
 
-int pictureDecimals(std::string_view picture)
-{
+int pictureDecimals(std::string_view picture) {
     return shapeOf(picture).decs;
 }
 
-Number readWithPicture(std::string_view text, std::string_view picture)
-{
+Number readWithPicture(std::string_view text, std::string_view picture) {
     const PictureShape shape = shapeOf(picture);
     std::string kept;
     kept.reserve(text.size());
@@ -404,8 +364,7 @@ Number readWithPicture(std::string_view text, std::string_view picture)
             kept.push_back('.');
         } else if (isDigitPosition(p)) {
             seenDigit = true;
-            if ((c >= '0' && c <= '9') || c == '-' || c == '.')
-                kept.push_back(c);
+            if ((c >= '0' && c <= '9') || c == '-' || c == '.') kept.push_back(c);
         } else if (c == '-' && p == ',' && seenDigit) {
             kept.push_back(c);
         }
@@ -414,11 +373,9 @@ Number readWithPicture(std::string_view text, std::string_view picture)
     return Number(n.value(), resultInts(n.value()), shape.decs);
 }
 
-Number VAL(std::string_view text)
-{
+Number VAL(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
@@ -438,8 +395,7 @@ Number VAL(std::string_view text)
             ++i;
             ++decs;
         }
-        if (decs > 0)
-            end = i;
+        if (decs > 0) end = i;
     }
     double v = 0.0;
     if (intCount + decs > 0) {
@@ -456,8 +412,7 @@ Number VAL(std::string_view text)
         }
         std::from_chars(first, last, v, std::chars_format::fixed);
     }
-    if (negative)
-        v = -v;
+    if (negative) v = -v;
     v += 0.0;
     return Number(v, resultInts(v), decs);
 }

@@ -49,14 +49,26 @@ Number operator-(Number a, Number b);
 Number operator*(Number a, Number b);
 Number operator/(Number a, Number b);
 Number operator-(Number a);
-inline Number& operator+=(Number& a, Number b) { return a = a + b; }
-inline Number& operator-=(Number& a, Number b) { return a = a - b; }
-inline Number& operator*=(Number& a, Number b) { return a = a * b; }
-inline Number& operator/=(Number& a, Number b) { return a = a / b; }
+inline Number& operator+=(Number& a, Number b) {
+    return a = a + b;
+}
+inline Number& operator-=(Number& a, Number b) {
+    return a = a - b;
+}
+inline Number& operator*=(Number& a, Number b) {
+    return a = a * b;
+}
+inline Number& operator/=(Number& a, Number b) {
+    return a = a / b;
+}
 
 // Comparisons compare the values alone.
-inline bool operator==(Number a, Number b) { return a.value() == b.value(); }
-inline auto operator<=>(Number a, Number b) { return a.value() <=> b.value(); }
+inline bool operator==(Number a, Number b) {
+    return a.value() == b.value();
+}
+inline auto operator<=>(Number a, Number b) {
+    return a.value() <=> b.value();
+}
 
 // Integer places of a result: 10, or 20 when the value is above 9,999,999,999
 // or below -999,999,999.

@@ -13,19 +13,14 @@ namespace {
 thread_local bool tCounting = false;
 thread_local long tAllocations = 0;
 
-void* allocate(std::size_t size)
-{
-    if (tCounting)
-        ++tAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
+void* allocate(std::size_t size) {
+    if (tCounting) ++tAllocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
 
 // Counts the allocations of f() on this thread.
-template <typename F>
-long allocationsOf(F&& f)
-{
+template <typename F> long allocationsOf(F&& f) {
     tAllocations = 0;
     tCounting = true;
     f();
@@ -35,33 +30,26 @@ long allocationsOf(F&& f)
 
 } // namespace
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     return allocate(size);
 }
-void* operator new[](std::size_t size)
-{
+void* operator new[](std::size_t size) {
     return allocate(size);
 }
-void operator delete(void* p) noexcept
-{
+void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete[](void* p) noexcept
-{
+void operator delete[](void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept
-{
+void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept
-{
+void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 
-TEST(Allocations, MoneyPictureAllocatesOnceAtMost)
-{
+TEST(Allocations, MoneyPictureAllocatesOnceAtMost) {
     const std::string_view money = "$99999,999,999.99";
     for (double v : {1234567.891, -1234.5, 0.0, 1e13, 999999999999.99}) {
         SCOPED_TRACE(v);
@@ -75,13 +63,15 @@ TEST(Allocations, MoneyPictureAllocatesOnceAtMost)
     EXPECT_EQ(allocationsOf([&] { probe.assign(17, 'x'); }), 1);
 }
 
-TEST(Allocations, TransformIntoAndRoundAllocateNothing)
-{
+TEST(Allocations, TransformIntoAndRoundAllocateNothing) {
     char buf[32];
     std::size_t len = 0;
-    EXPECT_EQ(allocationsOf([&] { len = format::transformInto(1234567.891, "$99999,999,999.99", buf); }), 0);
+    EXPECT_EQ(
+        allocationsOf([&] { len = format::transformInto(1234567.891, "$99999,999,999.99", buf); }),
+        0);
     EXPECT_EQ(std::string(buf, len), "$    1,234,567.89");
-    EXPECT_EQ(allocationsOf([&] { len = format::transformInto(2.675, "999999.999999999999", buf); }), 0);
+    EXPECT_EQ(
+        allocationsOf([&] { len = format::transformInto(2.675, "999999.999999999999", buf); }), 0);
     double r = 0;
     EXPECT_EQ(allocationsOf([&] { r = format::ROUND(format::Number(1.005), 2).value(); }), 0);
     EXPECT_EQ(r, 1.01);

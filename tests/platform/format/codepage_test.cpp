@@ -16,20 +16,17 @@ struct Letter {
 
 // Every accented letter and sign of the program's messages.
 const Letter kLetters[] = {
-    {"á", 0xE1, 0xA0}, {"é", 0xE9, 0x82}, {"í", 0xED, 0xA1}, {"ó", 0xF3, 0xA2},
-    {"ú", 0xFA, 0xA3}, {"ñ", 0xF1, 0xA4}, {"Ñ", 0xD1, 0xA5}, {"¿", 0xBF, 0xA8},
-    {"¡", 0xA1, 0xAD}, {"ü", 0xFC, 0x81},
+    {"á", 0xE1, 0xA0}, {"é", 0xE9, 0x82}, {"í", 0xED, 0xA1}, {"ó", 0xF3, 0xA2}, {"ú", 0xFA, 0xA3},
+    {"ñ", 0xF1, 0xA4}, {"Ñ", 0xD1, 0xA5}, {"¿", 0xBF, 0xA8}, {"¡", 0xA1, 0xAD}, {"ü", 0xFC, 0x81},
 };
 
-std::string byte(unsigned char c)
-{
+std::string byte(unsigned char c) {
     return std::string(1, static_cast<char>(c));
 }
 
 } // namespace
 
-TEST(CodePage, AccentedLettersBothWays)
-{
+TEST(CodePage, AccentedLettersBothWays) {
     for (const auto& l : kLetters) {
         SCOPED_TRACE(l.utf8);
         EXPECT_EQ(utf8ToCp1252(l.utf8), byte(l.cp1252));
@@ -43,14 +40,15 @@ TEST(CodePage, AccentedLettersBothWays)
     EXPECT_EQ(utf8ToCp1252(message).size(), LEN(message));
 }
 
-TEST(CodePage, CharactersOutsideTheCodePage)
-{
+TEST(CodePage, CharactersOutsideTheCodePage) {
     EXPECT_EQ(utf8ToCp1252("a→b"), "a?b");
     EXPECT_EQ(utf8ToCp1252("€"), byte(0x80));
     EXPECT_EQ(utf8ToCp850("€"), "?");
     EXPECT_EQ(utf8ToCp1252("日本"), "??");
     // Bytes that are no UTF-8 become '?' one by one; a cut sequence too.
-    EXPECT_EQ(utf8ToCp1252("a\xFF" "b"), "a?b");
+    EXPECT_EQ(utf8ToCp1252("a\xFF"
+                           "b"),
+              "a?b");
     EXPECT_EQ(utf8ToCp1252("a\xC3"), "a?");
     // Bytes Windows-1252 leaves undefined survive a round trip.
     const std::string odd = "\x81\x8D\x8F\x90\x9D";
@@ -61,8 +59,7 @@ TEST(CodePage, CharactersOutsideTheCodePage)
     EXPECT_EQ(cp1252ToUtf8(std::string("a\0\xE1", 3)), std::string("a\0á", 4));
 }
 
-TEST(Text, UpperAndLowerWithAccents)
-{
+TEST(Text, UpperAndLowerWithAccents) {
     EXPECT_EQ(UPPER("año señor"), "AÑO SEÑOR");
     EXPECT_EQ(UPPER("áéíóúñü"), "ÁÉÍÓÚÑÜ");
     EXPECT_EQ(LOWER("ÁÉÍÓÚÑÜ"), "áéíóúñü");
@@ -72,8 +69,7 @@ TEST(Text, UpperAndLowerWithAccents)
     EXPECT_EQ(LOWER("¿¡×÷ 12"), "¿¡×÷ 12");
 }
 
-TEST(Text, TrimPadAndLength)
-{
+TEST(Text, TrimPadAndLength) {
     EXPECT_EQ(ALLTRIM("  Lic. Pérez  "), "Lic. Pérez");
     EXPECT_EQ(RTRIM("  a  "), "  a");
     EXPECT_EQ(LTRIM("  a  "), "a  ");

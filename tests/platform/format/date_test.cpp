@@ -6,8 +6,7 @@
 
 using namespace format;
 
-TEST(Date, DayNumbersAndParts)
-{
+TEST(Date, DayNumbersAndParts) {
     const Date d = Date::fromYMD(2012, 3, 15);
     EXPECT_EQ(Date::fromYMD(2000, 1, 1).dayNumber(), 2451545); // Julian day number
     EXPECT_EQ(d.year(), 2012);
@@ -26,8 +25,7 @@ TEST(Date, DayNumbersAndParts)
     EXPECT_LT(empty, d);
 }
 
-TEST(Date, InvalidCalendarDatesAreEmpty)
-{
+TEST(Date, InvalidCalendarDatesAreEmpty) {
     EXPECT_FALSE(Date::fromYMD(2012, 2, 29).empty());
     EXPECT_TRUE(Date::fromYMD(2013, 2, 29).empty());
     EXPECT_TRUE(Date::fromYMD(1900, 2, 29).empty());
@@ -38,8 +36,7 @@ TEST(Date, InvalidCalendarDatesAreEmpty)
     EXPECT_TRUE(Date::fromYMD(2012, 1, 0).empty());
 }
 
-TEST(Date, Texts)
-{
+TEST(Date, Texts) {
     const Date d = Date::fromYMD(2012, 3, 15);
     EXPECT_EQ(DTOC(d), "15/03/2012");
     EXPECT_EQ(DTOS(d), "20120315");
@@ -54,8 +51,7 @@ TEST(Date, Texts)
 
 // Every day of two centuries reads back from both of its texts, and the key
 // texts sort as the dates do.
-TEST(Date, TextsReadBackEveryDay)
-{
+TEST(Date, TextsReadBackEveryDay) {
     const Date first = Date::fromYMD(1900, 1, 1);
     const Date last = Date::fromYMD(2099, 12, 31);
     std::string previousKey;
@@ -68,8 +64,7 @@ TEST(Date, TextsReadBackEveryDay)
     }
 }
 
-TEST(Date, Reading)
-{
+TEST(Date, Reading) {
     struct Case {
         const char* text;
         Date expected;
@@ -102,8 +97,7 @@ TEST(Date, Reading)
     }
 }
 
-TEST(Date, ReadingKeyTexts)
-{
+TEST(Date, ReadingKeyTexts) {
     EXPECT_EQ(STOD("20120315"), Date::fromYMD(2012, 3, 15));
     EXPECT_TRUE(STOD("        ").empty());
     EXPECT_TRUE(STOD("").empty());
@@ -113,8 +107,7 @@ TEST(Date, ReadingKeyTexts)
     EXPECT_TRUE(STOD("00000000").empty());
 }
 
-TEST(Date, Today)
-{
+TEST(Date, Today) {
     const Date t = today();
     EXPECT_FALSE(t.empty());
     EXPECT_GE(t.year(), 2024);

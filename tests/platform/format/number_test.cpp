@@ -1,5 +1,5 @@
-#include "platform/format/number.h"
 #include "platform/format/date.h"
+#include "platform/format/number.h"
 
 #include <cmath>
 #include <cstdio>
@@ -74,8 +74,7 @@ const PictureCase kPictures[] = {
 
 } // namespace
 
-TEST(Transform, PicturesOfThePrograms)
-{
+TEST(Transform, PicturesOfThePrograms) {
     for (const auto& c : kPictures) {
         SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.value));
         EXPECT_EQ(TRANSFORM(c.value, c.picture), c.expected);
@@ -85,8 +84,7 @@ TEST(Transform, PicturesOfThePrograms)
     }
 }
 
-TEST(Str, FixedWidth)
-{
+TEST(Str, FixedWidth) {
     struct Case {
         double value;
         int width;
@@ -126,8 +124,7 @@ TEST(Str, FixedWidth)
 
 // Where the number text differs from printf("%*.*f"), which shows the exact
 // binary value rounded to nearest.
-TEST(Str, DiffersFromPrintf)
-{
+TEST(Str, DiffersFromPrintf) {
     struct Case {
         double value;
         int width;
@@ -162,16 +159,14 @@ TEST(Str, DiffersFromPrintf)
 // significant one (which needs only be 2 or more). 8.165 is held as
 // 8.16499999999999914..., whose seventeenth significant digit is 1: it shows
 // rounded down, while rounding to 2 decimals gives 8.17.
-TEST(Str, FourCountsAsFiveOnlyBeforeNines)
-{
+TEST(Str, FourCountsAsFiveOnlyBeforeNines) {
     EXPECT_EQ(STR(8.165, 4, 2), "8.16");
     EXPECT_EQ(STR(ROUND(Number(8.165), 2).value(), 4, 2), "8.17");
     EXPECT_EQ(STR(1.00499, 4, 2), "1.00");
     EXPECT_EQ(STR(1.0049999999, 4, 2), "1.00");
 }
 
-TEST(StrZero, LeadingBlanksBecomeZeros)
-{
+TEST(StrZero, LeadingBlanksBecomeZeros) {
     EXPECT_EQ(STRZERO(7, 3), "007");
     EXPECT_EQ(STRZERO(2012, 4), "2012");
     EXPECT_EQ(STRZERO(7, 4), "0007");
@@ -181,8 +176,7 @@ TEST(StrZero, LeadingBlanksBecomeZeros)
     EXPECT_EQ(STRZERO(-5, 4), "-005");
 }
 
-TEST(Number, PlacesOfEachSource)
-{
+TEST(Number, PlacesOfEachSource) {
     struct Case {
         const char* what;
         Number n;
@@ -202,10 +196,8 @@ TEST(Number, PlacesOfEachSource)
         {"month of a date", MONTH(d), 3, 0, "  3"},
         {"day of a date", DAY(d), 3, 0, " 15"},
         {"rounding", ROUND(Number(1234.5678), 2), 10, 2, "      1234.57"},
-        {"rounding, large", ROUND(Number(12345678901.234), 2), 20, 2,
-         "         12345678901.23"},
-        {"rounding, very negative", ROUND(Number(-1000000000.5), 0), 20, 0,
-         "         -1000000001"},
+        {"rounding, large", ROUND(Number(12345678901.234), 2), 20, 2, "         12345678901.23"},
+        {"rounding, very negative", ROUND(Number(-1000000000.5), 0), 20, 0, "         -1000000001"},
         {"sum", Number(1.5) + Number::lit("2.25"), 10, 2, "         3.75"},
         {"difference", Number(10) - Number(0.125), 10, 3, "         9.875"},
         {"large sum", Number(9999999999LL) + Number(1), 20, 0, "         10000000000"},
@@ -222,8 +214,7 @@ TEST(Number, PlacesOfEachSource)
     }
 }
 
-TEST(Number, ResultIntegerPlaces)
-{
+TEST(Number, ResultIntegerPlaces) {
     EXPECT_EQ(resultInts(9999999999.0), 10);
     EXPECT_EQ(resultInts(9999999999.5), 20);
     EXPECT_EQ(resultInts(-999999999.0), 10);
@@ -231,8 +222,7 @@ TEST(Number, ResultIntegerPlaces)
     EXPECT_EQ(resultInts(0.0), 10);
 }
 
-TEST(Number, DivisionByZeroGivesZero)
-{
+TEST(Number, DivisionByZeroGivesZero) {
     EXPECT_EQ((Number(1500) / Number(0)).value(), 0.0);
     EXPECT_EQ((Number(-1500.25) / Number(0.0)).value(), 0.0);
     Number amount = Number::lit("1234.56");
@@ -241,16 +231,14 @@ TEST(Number, DivisionByZeroGivesZero)
     EXPECT_EQ((Number(1) / Number(3)).value(), 1.0 / 3.0);
 }
 
-TEST(Number, ComparesValuesAlone)
-{
+TEST(Number, ComparesValuesAlone) {
     EXPECT_EQ(Number::lit("2.50"), Number(2.5));
     EXPECT_LT(Number(2), Number(2.5));
     EXPECT_EQ(INT(Number(-2.75)).value(), -2.0);
     EXPECT_EQ(INT(Number(2.75)).value(), 2.0);
 }
 
-TEST(Round, FourSteps)
-{
+TEST(Round, FourSteps) {
     struct Case {
         double value;
         int n;
@@ -282,8 +270,7 @@ TEST(Round, FourSteps)
     }
 }
 
-TEST(Round, ZeroAndWholeNumbers)
-{
+TEST(Round, ZeroAndWholeNumbers) {
     // Zero stays zero, negative zero too.
     const Number z = ROUND(Number(-0.0, 10, 2), 2);
     EXPECT_EQ(z.value(), 0.0);
@@ -307,29 +294,25 @@ TEST(Round, ZeroAndWholeNumbers)
 
 // Above 2^50 units of the last kept decimal's tenth, the 1 + 2^-52 factor can
 // carry a dropped 4: the steps are the rule there.
-TEST(Round, LargeValuesFollowTheSteps)
-{
+TEST(Round, LargeValuesFollowTheSteps) {
     EXPECT_EQ(ROUND(Number(4223415670602.024, 13, 3), 2).value(), 4223415670602.03);
 }
 
-TEST(Round, OutOfRangeDecimals)
-{
+TEST(Round, OutOfRangeDecimals) {
     EXPECT_EQ(ROUND(Number(1234.5), -2).value(), 1200.0);
     EXPECT_EQ(ROUND(Number(1250.0, 10, 1), -2).value(), 1300.0);
     EXPECT_EQ(ROUND(Number(1.25), 30).value(), 1.25);
     EXPECT_EQ(ROUND(Number(1.25), -400).value(), 0.0);
 }
 
-TEST(Round, ProductsInExtendedPrecision)
-{
+TEST(Round, ProductsInExtendedPrecision) {
     // value x 10^8 x 10 taken in double arithmetic would round twice and give
     // 63359641011.812027; the extended product leaves the value unchanged.
     const double v = 0x1.d810ecb679fcp+35; // 63359641011.812012
     EXPECT_EQ(ROUND(Number(v, 12, 9), 8).value(), v);
 }
 
-TEST(Val, Reading)
-{
+TEST(Val, Reading) {
     struct Case {
         const char* text;
         double value;
@@ -364,18 +347,22 @@ TEST(Val, Reading)
     }
 }
 
-TEST(EditField, ValueReadBackThroughThePicture)
-{
+TEST(EditField, ValueReadBackThroughThePicture) {
     struct Case {
         const char* picture;
         double value;
     };
     const Case cases[] = {
-        {"$99999,999,999.99", 1234567.89}, {"$99999,999,999.99", -123.45},
-        {"$99999,999,999.99", -1234.5},    {"999.99", 16},
-        {"9", 5},                          {"99999", 250},
-        {"99.99999", 0.5},                 {"999.9999%", 50},
-        {"999,99%", 63},                   {"999,999.99", -123},
+        {"$99999,999,999.99", 1234567.89},
+        {"$99999,999,999.99", -123.45},
+        {"$99999,999,999.99", -1234.5},
+        {"999.99", 16},
+        {"9", 5},
+        {"99999", 250},
+        {"99.99999", 0.5},
+        {"999.9999%", 50},
+        {"999,99%", 63},
+        {"999,999.99", -123},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -392,8 +379,7 @@ TEST(EditField, ValueReadBackThroughThePicture)
 
 // Odd values, pictures and texts: every result keeps its length and nothing
 // reads or writes outside its buffers (the sanitizers watch).
-TEST(Robustness, OddInputs)
-{
+TEST(Robustness, OddInputs) {
     const double values[] = {0.0,
                              -0.0,
                              5e-324,
@@ -406,9 +392,12 @@ TEST(Robustness, OddInputs)
                              std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()};
-    const char* pictures[] = {"", "9", ".99", ",999", "9.", "9..9", "$$$,$$$.$$", "**9,999.99",
-                              "##,###.##-", "X999", "999.99.99", "9,9,9,9", "%", "$",
-                              "999999999999999999999999999999.999999999999999999999999"};
+    const char* pictures[] = {
+        "",           "9",          ".99",
+        ",999",       "9.",         "9..9",
+        "$$$,$$$.$$", "**9,999.99", "##,###.##-",
+        "X999",       "999.99.99",  "9,9,9,9",
+        "%",          "$",          "999999999999999999999999999999.999999999999999999999999"};
     for (double v : values) {
         for (const char* p : pictures) {
             SCOPED_TRACE(std::string(p) + " " + std::to_string(v));
