@@ -59,7 +59,6 @@ struct Engine::Impl {
     std::vector<std::filesystem::path> searchPath;
     std::vector<std::unique_ptr<TableWorkArea>> areas;
     bool neterr = false;
-    TagDefinitions definitions;
 };
 
 Engine::Engine() : mImpl(std::make_unique<Impl>()) {}
@@ -98,8 +97,6 @@ Status Engine::create(const std::string& nameOrPath, const std::vector<FieldDef>
     if (Status s = TableFile::create(target, fields); !s) return s;
     std::error_code ec;
     if (!cdx.empty()) std::filesystem::remove(cdx, ec);
-    mImpl->definitions.erase(cdx.lexically_normal().string());
-    mImpl->definitions.erase((target.parent_path() / (target.stem().string() + ".cdx")).lexically_normal().string());
     return Status::success();
 }
 
@@ -110,7 +107,7 @@ Status Engine::open(const std::string& nameOrPath, const std::string& alias, Ope
     std::string name = alias;
     if (name.empty()) name = withExtension(nameOrPath, ".dbf").stem().string();
     if (find(name)) return Status::failure("El alias " + name + " ya está en uso");
-    auto area = std::make_unique<TableWorkArea>(name, &mImpl->neterr, &mImpl->definitions);
+    auto area = std::make_unique<TableWorkArea>(name, &mImpl->neterr);
     if (Status s = area->open(file, mode); !s) return s;
     mImpl->areas.push_back(std::move(area));
     mImpl->neterr = false;

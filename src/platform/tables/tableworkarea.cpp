@@ -64,50 +64,29 @@ const char* kMsgLocked = "El registro esta siendo ocupado por otro usuario. Por 
 
 namespace {
 
-#ifdef RV_TABLES_HAVE_CDX
-Status writeIndexFile(const std::filesystem::path& file, std::vector<cdx::TagData> tags, TagDefinitions*) {
+Status writeIndexFile(const std::filesystem::path& file, std::vector<cdx::TagData> tags) {
     for (auto& t : tags)
         if (t.numericKeys)
             for (auto& e : t.entries) e.key = cdx::encodeNumericKey(decodeNum(e.key));
     return cdx::writeCdx(file, tags);
 }
-cdx::ReadResult readIndexFile(const std::filesystem::path& file, TagDefinitions*) {
-    cdx::ReadResult r = cdx::readCdx(file, true);
+cdx::ReadResult readIndexFile(const std::filesystem::path& file, const cdx::NumericKeysFn& numeric) {
+    cdx::ReadResult r = cdx::readCdx(file, true, numeric);
     for (auto& t : r.tags)
         if (t.numericKeys)
             for (auto& e : t.entries) e.key = encodeNum(cdx::decodeNumericKey(e.key));
     return r;
 }
-bool indexFileExists(const std::filesystem::path& file, TagDefinitions*) {
+bool indexFileExists(const std::filesystem::path& file) {
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec);
 }
-#else
-// Without the CDX format the tags live for the run only: their definitions are
-// kept by the engine and their keys rebuilt when the index is added again.
-Status writeIndexFile(const std::filesystem::path& file, std::vector<cdx::TagData> tags, TagDefinitions* defs) {
-    for (auto& t : tags) t.entries.clear();
-    (*defs)[file.lexically_normal().string()] = std::move(tags);
-    return Status::success();
-}
-cdx::ReadResult readIndexFile(const std::filesystem::path& file, TagDefinitions* defs) {
-    cdx::ReadResult r;
-    auto it = defs->find(file.lexically_normal().string());
-    if (it == defs->end()) r.status = Status::failure("Este programa no lee el índice " + fileName(file));
-    else r.tags = it->second;
-    return r;
-}
-bool indexFileExists(const std::filesystem::path& file, TagDefinitions* defs) {
-    return defs->count(file.lexically_normal().string()) > 0;
-}
-#endif
 
 } // namespace
 
 // ---- life cycle -------------------------------------------------------------
 
-TableWorkArea::TableWorkArea(std::string alias, bool* neterr, TagDefinitions* definitions)
-    : mAlias(std::move(alias)), mNeterr(neterr), mDefinitions(definitions) {}
+TableWorkArea::TableWorkArea(std::string alias, bool* neterr) : mAlias(std::move(alias)), mNeterr(neterr) {}
 
 TableWorkArea::~TableWorkArea() { closeArea(); }
 
@@ -742,7 +721,13 @@ std::filesystem::path TableWorkArea::structuralIndexPath() const {
 }
 
 Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
-    cdx::ReadResult rr = readIndexFile(file, mDefinitions);
+    // Whether a tag's keys are numbers follows from its expression on our fields.
+    auto numeric = [this](const cdx::TagData& td) {
+        Expression e;
+        if (!Expression::compile(td.keyExpr, mFile.layout(), e)) return cdx::guessNumericKeys(td);
+        return e.type() == Expression::Type::Numeric || e.type() == Expression::Type::Date;
+    };
+    cdx::ReadResult rr = readIndexFile(file, numeric);
     if (!rr.status) return Status::failure("El índice " + fileName(file) + " no se puede leer: " + rr.status.message);
     std::vector<Tag> loaded;
     loaded.reserve(rr.tags.size());
@@ -809,7 +794,7 @@ Status TableWorkArea::ensureIndexForWrite() {
     if (!mStructuralChecked) {
         mStructuralChecked = true;
         std::filesystem::path own = structuralIndexPath();
-        if (!mLoadedFiles.count(own) && indexFileExists(own, mDefinitions)) {
+        if (!mLoadedFiles.count(own) && indexFileExists(own)) {
             if (Status s = loadIndexFile(own); !s) {
                 // Unusable index: we cannot keep it, so leave it marked out of date.
             }
@@ -856,7 +841,7 @@ Status TableWorkArea::persistTags() {
     if (own && !mFile.structuralIndexFlag()) mFile.setStructuralIndex(true);
     if (Status s = mFile.writeHeader(); !s) return s;
     for (auto& [file, tags] : files)
-        if (Status s = writeIndexFile(file, std::move(tags), mDefinitions); !s) return s;
+        if (Status s = writeIndexFile(file, std::move(tags)); !s) return s;
     mTagsDirty = false;
     return mFile.setIndexPending(false);
 }
@@ -868,10 +853,10 @@ Status TableWorkArea::addIndex(const std::string& cdxName) {
     if (!p.has_extension()) p += ".cdx";
     std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : mFile.path().parent_path();
     std::filesystem::path file = findNoCase(dir, p.filename().string());
-    if (file.empty() && indexFileExists(dir / p.filename(), mDefinitions)) file = dir / p.filename();
+    if (file.empty() && indexFileExists(dir / p.filename())) file = dir / p.filename();
     if (file.empty()) {
         std::filesystem::path own = structuralIndexPath();
-        if (sameText(own.filename().string(), p.filename().string()) && indexFileExists(own, mDefinitions)) file = own;
+        if (sameText(own.filename().string(), p.filename().string()) && indexFileExists(own)) file = own;
     }
     if (file.empty()) return Status::failure("No existe el índice " + p.filename().string());
     flush();
@@ -890,7 +875,7 @@ Status TableWorkArea::createTag(const std::string& tag, const std::string& keyEx
     if (!mStructuralChecked) {
         mStructuralChecked = true;
         std::filesystem::path own = structuralIndexPath();
-        if (!mLoadedFiles.count(own) && indexFileExists(own, mDefinitions)) loadIndexFile(own); // a broken file is replaced
+        if (!mLoadedFiles.count(own) && indexFileExists(own)) loadIndexFile(own); // a broken file is replaced
     }
     Tag t;
     if (Status s = compileTag(t, tag, keyExpr, forExpr); !s) return s;

@@ -14,13 +14,9 @@
 
 namespace tables {
 
-// Tag definitions held by the engine for index files it cannot write itself
-// (a build without the CDX format): tags are then rebuilt from them.
-using TagDefinitions = std::map<std::string, std::vector<cdx::TagData>>;
-
 class TableWorkArea final : public WorkArea {
 public:
-    TableWorkArea(std::string alias, bool* neterr, TagDefinitions* definitions);
+    TableWorkArea(std::string alias, bool* neterr);
     ~TableWorkArea() override;
 
     Status open(const std::filesystem::path& file, OpenMode mode);
@@ -133,7 +129,6 @@ private:
 
     std::string mAlias;
     bool* mNeterr;
-    TagDefinitions* mDefinitions;
     TableFile mFile;
     std::unordered_map<std::string, int> mFieldIndex; // upper-case name -> position
 
