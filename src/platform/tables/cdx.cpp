@@ -702,9 +702,10 @@ private:
             const char* info = node.data() + kLeafHead + i * bytes;
             for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(info[b]);
             const auto recno = static_cast<std::uint32_t>(v & lowMask(recBits));
-            const auto dup = static_cast<int>((v >> recBits) & lowMask(dupBits));
+            // The first key of a node shares nothing; writers that remove keys in
+            // place may leave a stale count there, which readers ignore.
+            const auto dup = i == 0 ? 0 : static_cast<int>((v >> recBits) & lowMask(dupBits));
             const auto trail = static_cast<int>((v >> (recBits + dupBits)) & lowMask(trailBits));
-            if (i == 0 && dup != 0) return fail("clave comprimida sin anterior");
             if (dup + trail > keyLength) return fail("clave comprimida fuera de rango");
             const int stored = keyLength - dup - trail;
             if (keyPos - stored < infoEnd) return fail("claves encimadas en una hoja");

@@ -13,13 +13,19 @@
 
 namespace {
 
+// The folder lives until the process ends; it is removed then.
 const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
+    static const std::filesystem::path* dir = [] {
         std::string templ = (std::filesystem::temp_directory_path() / "fuzz_dbf_XXXXXX").string();
         if (::mkdtemp(templ.data()) == nullptr) std::abort();
-        return std::filesystem::path(templ);
+        auto* p = new std::filesystem::path(templ);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder(), ec);
+        });
+        return p;
     }();
-    return dir;
+    return *dir;
 }
 
 } // namespace
