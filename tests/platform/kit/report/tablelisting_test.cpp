@@ -1,6 +1,7 @@
 // Table listings over a table: titled columns, the listing's header and title, the footer.
 #include "platform/kit/report/tablelisting.h"
 
+#include "platform/format/number.h"
 #include "platform/kit/report/reportlayout.h"
 #include "platform/kit/report/reportoutput.h"
 
@@ -153,4 +154,42 @@ TEST(TableListing, RightAlignedCellsEndAtTheColumnEdge) {
     }
     EXPECT_EQ(numbers, 120 + static_cast<int>(layout.pages().size()));
     EXPECT_GT(names, edge);
+}
+
+TEST(TableListing, OverAnEngineTableInItsTagOrder) {
+    testpdf::TempDir dir;
+    tables::Engine engine;
+    engine.setDefaultFolder(dir.path());
+    ASSERT_TRUE(engine.create("Tablas", {{"Numero", 'N', 3, 0}, {"Nombre", 'C', 30, 0},
+                                         {"Vigencia", 'D', 8, 0}, {"Rengs", 'N', 3, 0}}));
+    ASSERT_TRUE(engine.open("Tablas"));
+    tables::WorkArea& t = engine.area("Tablas");
+    for (int n : {12, 3, 7, 1}) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.put("Numero", static_cast<double>(n)));
+        ASSERT_TRUE(t.put("Nombre", n == 7 ? "Borrada" : "Tarifa " + std::to_string(n) + " año"));
+        if (n == 7) {
+            ASSERT_TRUE(t.deleteRecord());
+        }
+    }
+    ASSERT_TRUE(t.createTag("numero", "strZero(Numero,3)"));
+    ASSERT_TRUE(t.commit());
+
+    const std::vector<kit::ListingColumn> columns = {
+        {"Numero", [](tables::WorkArea& w) { return format::TRANSFORM(w.getN("Numero").value(), "999"); },
+         0, Qt::AlignRight},
+        {"Nombre", [](tables::WorkArea& w) { return w.getC("Nombre"); }, 30, Qt::AlignLeft},
+    };
+    const auto doc = kit::tableListingDocument(t, "Ana", "Listado de tablas de ISR", columns);
+    const std::vector<QString> expected = {
+        QStringLiteral("  1"), QStringLiteral("Tarifa 1 año"), QStringLiteral("  3"),
+        QStringLiteral("Tarifa 3 año"), QStringLiteral(" 12"), QStringLiteral("Tarifa 12 año")};
+    EXPECT_EQ(doc.cells, expected);
+
+    ASSERT_TRUE(kit::writeTableListingPdf(dir / "tablas.pdf", t, "Ana", "Listado de tablas de ISR",
+                                          columns));
+    const auto text = nonEmpty(testpdf::lines(testpdf::pagesText(dir / "tablas.pdf").at(0)));
+    ASSERT_EQ(text.size(), 7u);
+    EXPECT_EQ(squeeze(text[3]), "1 Tarifa 1 año");
+    EXPECT_EQ(squeeze(text[5]), "12 Tarifa 12 año");
 }
