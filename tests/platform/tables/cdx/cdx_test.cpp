@@ -162,6 +162,61 @@ const std::vector<TagData>& bigTags() {
     return tags;
 }
 
+struct Seek {
+    std::size_t tag; // index into the tags
+    std::string key; // as XBase::Index takes it: text, or a number for numeric tags
+};
+
+// Seeks with XBase::Index, which goes down through the interior nodes: each seek
+// prints the first key at or after the one sought.
+std::string perlSeeks(const fs::path& dir, const fs::path& cdx, const std::vector<TagData>& tags,
+                      const std::vector<Seek>& seeks) {
+    const fs::path script = dir / "seek_cdx.pl";
+    writeFile(script,
+              "use strict; use warnings; use XBase::Index;\n"
+              "my $file = shift @ARGV;\n"
+              "while (@ARGV) {\n"
+              "  my ($tag, $type, $key) = splice @ARGV, 0, 3;\n"
+              "  my $idx = XBase::Index->new($file, tag => $tag, type => $type) or die XBase::Index->errstr;\n"
+              "  $idx->prepare_select_eq($key) or die 'seek failed';\n"
+              "  my ($found, $recno) = $idx->fetch;\n"
+              "  print defined $found ? \"$tag\\t$key\\t$found\\t$recno\\n\" : \"$tag\\t$key\\tEOF\\n\";\n"
+              "}\n");
+    std::string cmd = "perl '" + script.string() + "' '" + cdx.string() + "'";
+    for (const Seek& k : seeks) {
+        std::string name = tags[k.tag].name;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        cmd += " '" + name + "' " + (tags[k.tag].numericKeys ? "N" : "C") + " '" + k.key + "'";
+    }
+    cmd += " 2>&1";
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        if (::pclose(p) != 0) return "perl failed: " + out;
+    }
+    return out;
+}
+
+std::string expectedSeeks(const std::vector<TagData>& tags, const std::vector<Seek>& seeks) {
+    std::string out;
+    for (const Seek& k : seeks) {
+        const TagData& t = tags[k.tag];
+        std::string name = t.name;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        const std::string sought = t.numericKeys ? encodeNumericKey(std::stod(k.key)) : k.key;
+        const auto it = std::find_if(t.entries.begin(), t.entries.end(), [&](const Entry& e) { return e.key >= sought; });
+        out += name + "\t" + k.key + "\t";
+        if (it == t.entries.end()) {
+            out += "EOF\n";
+        } else {
+            out += (t.numericKeys ? numText(decodeNumericKey(it->key)) : rtrim(it->key)) + "\t" + std::to_string(it->recno) + "\n";
+        }
+    }
+    return out;
+}
+
 bool perlAvailable() {
     return std::system("perl -MXBase::Index -e 1 >/dev/null 2>&1") == 0;
 }
@@ -249,6 +304,14 @@ TEST_P(CdxSizes, RoundTripAndIndependentReader) {
 
     if (!perlAvailable()) GTEST_SKIP() << "XBase::Index (libdbd-xbase-perl) is not installed";
     EXPECT_EQ(perlListing(dir.path(), file, tags), expectedListing(tags));
+
+    // Seeks through the interior nodes: present and absent keys of the character tag
+    // and of the numeric one (the last tag), within their ranges.
+    std::vector<Seek> seeks;
+    for (const char* k : {"000", "007", "123", "500", "998", "999"}) seeks.push_back({0, k});
+    for (const char* k : {"-500", "-3.3", "0", "0.25", "77", "499.75"}) seeks.push_back({tags.size() - 1, k});
+    if (GetParam() == 1) seeks = {{0, tags[0].entries[0].key}};
+    EXPECT_EQ(perlSeeks(dir.path(), file, tags, seeks), expectedSeeks(tags, seeks));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CdxSizes, ::testing::Values(1u, 100u, 100000u));
