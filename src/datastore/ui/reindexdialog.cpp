@@ -24,13 +24,14 @@ ReindexDialog::~ReindexDialog() = default;
 
 void ReindexDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!mRan) QTimer::singleShot(0, this, &ReindexDialog::rebuild);
+    if (!mStarted) QTimer::singleShot(0, this, &ReindexDialog::rebuild);
 }
 
 void ReindexDialog::rebuild() {
-    if (mRan) return;
-    mRan = true;
+    if (mStarted) return;
+    mStarted = true;
     mOk = HASREINDEXACION(mDb, mWork, *this, mProg, mPrompter);
+    mRan = true;
 }
 
 void ReindexDialog::setStatus(const std::string& text) { mUi->c29->setText(QString::fromStdString(text)); }

@@ -27,7 +27,7 @@ public:
                   std::filesystem::path work, const std::string& gradient, kit::Prompter& ui);
     ~ReindexDialog() override;
 
-    // Runs the rebuild once; the dialog's show starts it.
+    // Runs the rebuild once; the dialog's show starts it. rebuilt() tells it is over.
     void rebuild();
     bool rebuilt() const { return mRan; }
     bool succeeded() const { return mOk; }
@@ -49,6 +49,7 @@ private:
     std::filesystem::path mProg;
     std::filesystem::path mWork;
     kit::Prompter& mPrompter;
+    bool mStarted = false;
     bool mRan = false;
     bool mOk = false;
 };

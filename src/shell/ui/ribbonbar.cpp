@@ -73,6 +73,9 @@ RibbonBar::RibbonBar(QWidget* parent, const std::filesystem::path& programFolder
             b->setProperty("command", true);
             b->setProperty("rounded", c.rounded);
             b->setGeometry(c.column, kButtonTop, c.width, kButtonHeight);
+            QFont captionFont = b->font();
+            captionFont.setPixelSize(11);
+            b->setFont(captionFont);
             b->setProperty("caption", q(c.caption));
             b->setText(wrapCaption(q(c.caption), b->fontMetrics(), c.width - 6));
             b->setToolTip(q(c.tooltip));
