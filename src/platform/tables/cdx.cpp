@@ -224,14 +224,16 @@ private:
         std::uint64_t off = 0;
         if (!allocate(off)) return false;
         if (!emit(level, off, false)) return false;
-        const std::string key = mLevels[level].lastKey;
+        std::string key = std::move(mLevels[level].lastKey);
         const std::uint32_t recno = mLevels[level].lastRecno;
         const std::uint64_t child = mLevels[level].offset;
         reset(mLevels[level], level == 0, off, child);
         return push(level + 1, key, recno, child);
     }
 
-    bool push(std::size_t level, std::string_view key, std::uint32_t recno, std::uint64_t child) {
+    bool push(std::size_t level, std::string_view keyView, std::uint32_t recno, std::uint64_t child) {
+        // The key may live in a level below, and opening a level moves the levels.
+        const std::string key(keyView);
         if (level == mLevels.size() && !openLevel()) return false;
         if (mLevels[level].count == mInteriorCapacity && !closeNode(level)) return false;
         Level& l = mLevels[level];

@@ -258,6 +258,8 @@ std::uint32_t be32(const std::string& b, std::size_t at) {
 void setLE(std::string& b, std::size_t at, std::uint32_t v, int n) {
     for (int i = 0; i < n; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
+std::uint32_t lowBits(std::uint32_t bits) { return bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1u); }
+
 void setBE32(std::string& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * (3 - i))) & 0xFF);
 }
@@ -394,10 +396,12 @@ TEST(CdxWrite, ReplacesTheFileAndRefusesBadTags) {
     longExpr.forExpr = std::string(200, 'y');
     TagData other = good;
     other.name = "NUMERO";
+    TagData shortNumber{"REG", "Reg", "", true, 8, false, false, {{"\x80", 1}}};
     const std::vector<Case> cases{{"name too long", {longName}},   {"empty name", {emptyName}},
                                   {"keys out of order", {badOrder}}, {"key too long", {longKey}},
                                   {"key length", {keyLength}},      {"expressions too long", {longExpr}},
-                                  {"same name twice", {good, other}}};
+                                  {"same name twice", {good, other}},
+                                  {"numeric key of 1 byte", {shortNumber}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const tables::Status s = writeCdx(file, c.tags);
@@ -406,6 +410,7 @@ TEST(CdxWrite, ReplacesTheFileAndRefusesBadTags) {
         EXPECT_EQ(readFile(file), before); // the old file stays as it was
         EXPECT_FALSE(fs::exists(dir.path() / "x.cdx.tmp"));
     }
+    EXPECT_FALSE(writeCdx(dir.path() / "missing" / "x.cdx", {good}).ok);
     // A short character key is blank-padded to the key length.
     TagData shortKey{"Vigencia", "dToS(Vigencia)", "", false, 8, false, false, {{"", 3}, {"20120315", 1}}};
     ASSERT_TRUE(writeCdx(file, {shortKey}).ok);
@@ -671,4 +676,62 @@ TEST(CdxWrite, WideRecordNumbersAndLongKeys) {
     expectSameTags(tags, r.tags);
     if (!perlAvailable()) GTEST_SKIP() << "XBase::Index (libdbd-xbase-perl) is not installed";
     EXPECT_EQ(perlListing(dir.path(), file, tags), expectedListing(tags));
+}
+
+// Key counts around the point where the last leaf fills the interior node above it
+// and a new level has to be opened while the tree is being closed.
+TEST(CdxWrite, LevelOpenedWhileClosingTheTree) {
+    TempDir dir;
+    const fs::path file = dir.path() / "edge.cdx";
+    // Equal three-byte keys take three bytes each: 162 to a leaf, 45 leaves to an
+    // interior node of keys of 3 bytes.
+    for (std::uint32_t n : {162u * 45u - 1u, 162u * 45u, 162u * 45u + 1u, 162u * 45u + 2u}) {
+        SCOPED_TRACE(n);
+        TagData t{"numero", "strZero(Numero,3)", "", false, 3, false, false, {}};
+        for (std::uint32_t r = 1; r <= n; ++r) t.entries.push_back({"007", r});
+        ASSERT_TRUE(writeCdx(file, {t}).ok);
+        const ReadResult r = readCdx(file);
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        expectSameTags({t}, r.tags);
+    }
+}
+
+// Random tags (key lengths 1 to 240, character and numeric, many equal keys, blank
+// and empty keys, record numbers of every width) come back as they were written.
+TEST(CdxWrite, RandomTagsComeBack) {
+    TempDir dir;
+    const fs::path file = dir.path() / "random.cdx";
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<TagData> tags;
+        const int ntags = 1 + static_cast<int>(rng() % 4);
+        for (int ti = 0; ti < ntags; ++ti) {
+            TagData t;
+            t.name = "T" + std::to_string(ti);
+            t.numericKeys = rng() % 3 == 0;
+            t.keyExpr = t.numericKeys ? "Importe" : "upper(Nombre)";
+            t.keyLength = t.numericKeys ? 8 : 1 + static_cast<int>(rng() % 240);
+            const std::uint32_t n = rng() % 4000;
+            const std::uint32_t recBits = 1 + rng() % 32;
+            for (std::uint32_t i = 0; i < n; ++i) {
+                std::string key;
+                if (t.numericKeys) {
+                    key = encodeNumericKey(static_cast<double>(static_cast<int>(rng() % 200) - 100) / 4.0);
+                } else {
+                    const std::size_t len = rng() % (static_cast<std::size_t>(t.keyLength) + 1);
+                    for (std::size_t c = 0; c < len; ++c) key += static_cast<char>("AB  z\xE1"[rng() % 6]);
+                    key.resize(static_cast<std::size_t>(t.keyLength), ' ');
+                }
+                const std::uint32_t recno = static_cast<std::uint32_t>(rng() & lowBits(recBits));
+                t.entries.push_back({key, recno});
+            }
+            sortEntries(t);
+            tags.push_back(std::move(t));
+        }
+        ASSERT_TRUE(writeCdx(file, tags).ok);
+        const ReadResult r = readCdx(file, true, [&](const TagData& t) { return t.keyExpr == "Importe"; });
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        expectSameTags(tags, r.tags);
+    }
 }
