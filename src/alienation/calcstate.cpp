@@ -558,4 +558,11 @@ std::vector<const VarInfo*> screenVariables(Screen screen) {
     return out;
 }
 
+bool restoreVariable(CalcState& s, shell::ProgramState& program, Screen screen,
+                     std::string_view name, const VarValue& value) {
+    const VarInfo* v = findVariable(name, screen);
+    if (v == nullptr || v->isSlots()) return false;
+    return v->set(s, program, value);
+}
+
 } // namespace alienation

@@ -399,4 +399,11 @@ const VarInfo* findVariable(std::string_view name, Screen screen);
 // Every variable the screen has, in the order of calcVariables().
 std::vector<const VarInfo*> screenVariables(Screen screen);
 
+// Bringing back a reopened calculation: the value read under name (a full name or one
+// cut to 10 characters) goes into the screen's variable of that name. False, and
+// nothing changes, for a name the screen does not have, an array, or a value of
+// another type.
+bool restoreVariable(CalcState& s, shell::ProgramState& program, Screen screen,
+                     std::string_view name, const VarValue& value);
+
 } // namespace alienation

@@ -117,4 +117,23 @@ ExcessNotice CALCULAEXCEDENTE(CalcState& s, shell::ProgramState& program, CaseKi
     return n;
 }
 
+bool takeExcessLand(CalcState& s, const shell::ProgramState& program) {
+    if (program.WM_NDIF <= Number(0)) return false;
+    s.WM_DFCOMPRATERR = program.WM_DADQSUP;
+    s.WM_NACOSTOCOMPRATERR = program.WM_NADQSUP;
+    s.WM_DFVENTA = program.WM_DENASUP;
+    s.WM_DFECPAG = program.WM_DENASUP;
+    s.WM_NPRECIOVENTA_1525 = program.WM_NENASUP;
+    return true;
+}
+
+void clearExcessLand(shell::ProgramState& program, bool keepConsideration) {
+    program.WM_NDIF = Number(0);
+    program.WM_DADQSUP = Date();
+    program.WM_DENASUP = Date();
+    program.WM_NADQSUP = Number(0);
+    program.WM_NENASUP = Number(0);
+    if (!keepConsideration) program.WM_NCONSUP = Number(0);
+}
+
 } // namespace alienation

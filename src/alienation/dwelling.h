@@ -52,4 +52,14 @@ struct ExcessNotice {
 };
 ExcessNotice CALCULAEXCEDENTE(CalcState& s, shell::ProgramState& program, CaseKind kind);
 
+// A new land-only calculation that follows an excess land (WM_NDIF > 0) takes the
+// acquisition date and cost, the sale and payment dates and the price from the
+// hand-over. Answers whether it did.
+bool takeExcessLand(CalcState& s, const shell::ProgramState& program);
+
+// Clears the hand-over: dates empty, amounts 0. The land-only screens clear all six
+// when they close; the 80/20 screen without deductions clears all but WM_NCONSUP when
+// it opens.
+void clearExcessLand(shell::ProgramState& program, bool keepConsideration = false);
+
 } // namespace alienation

@@ -202,3 +202,27 @@ TEST(CalcState, AccessorsReadAndWriteMembers) {
     ASSERT_NE(flag, nullptr);
     EXPECT_FALSE(flag->saved());
 }
+
+// A reopened land-only calculation takes its values from the saved names, cut or not;
+// names of other screens and unknown names are ignored.
+TEST(CalcState, RestoreFromSavedNames) {
+    CalcState s;
+    shell::ProgramState p;
+    const Screen land{CaseKind::SoloTerreno, false};
+    declare(s, land, Date::fromYMD(2011, 3, 15));
+    EXPECT_TRUE(restoreVariable(s, p, land, "WM_NPRECIO", VarValue(Number(1200000.0, 10, 2))));
+    EXPECT_TRUE(restoreVariable(s, p, land, "WM_CTIPOCA", VarValue(std::string("SoloTerrenoSin"))));
+    EXPECT_TRUE(restoreVariable(s, p, land, "WM_NMONTANT", VarValue(Number(500))));
+    EXPECT_TRUE(restoreVariable(s, p, land, "WM_NDIF", VarValue(Number(200))));
+    EXPECT_TRUE(restoreVariable(s, p, land, "WM_LCALEX", VarValue(true)));
+    EXPECT_FALSE(restoreVariable(s, p, land, "WM_NSUPTERR", VarValue(Number(1)))); // not this screen's
+    EXPECT_FALSE(restoreVariable(s, p, land, "WM_ZZZ", VarValue(Number(1))));
+    EXPECT_FALSE(restoreVariable(s, p, land, "WM_DFVENTA", VarValue(Number(1)))); // wrong type
+    EXPECT_EQ(s.WM_NPRECIOVENTA_1525, Number(1200000.0, 10, 2));
+    EXPECT_EQ(s.WM_CTIPOCALCULO, "SoloTerrenoSin");
+    EXPECT_EQ(s.WM_NMONTANT, Number(500));
+    EXPECT_EQ(p.WM_NDIF, Number(200));
+    EXPECT_TRUE(s.WM_LCALEX);
+    EXPECT_EQ(s.WM_DFVENTA, Date::fromYMD(2011, 3, 15));
+    EXPECT_FALSE(s.WLYACALCULADO); // never saved: a reopened calculation must run again
+}

@@ -250,3 +250,31 @@ TEST(Dwelling, ExcessLand) {
     CALCULAEXCEDENTE(s, p, CaseKind::TerrConst);
     EXPECT_EQ(p.WM_DADQSUP, D(2001, 2, 1));
 }
+
+TEST(Dwelling, HandOverToTheLandOnlyScreen) {
+    CalcState s;
+    shell::ProgramState p;
+    declare(s, {CaseKind::SoloTerreno, false}, D(2026, 1, 1));
+    EXPECT_FALSE(takeExcessLand(s, p)); // nothing handed over
+    EXPECT_EQ(s.WM_DFVENTA, D(2026, 1, 1));
+
+    p.WM_NDIF = Number(200);
+    p.WM_DADQSUP = D(2005, 6, 1);
+    p.WM_NADQSUP = Number(400000);
+    p.WM_DENASUP = D(2011, 3, 15);
+    p.WM_NENASUP = Number(1200000);
+    p.WM_NCONSUP = Number(5000000);
+    EXPECT_TRUE(takeExcessLand(s, p));
+    EXPECT_EQ(s.WM_DFCOMPRATERR, D(2005, 6, 1));
+    EXPECT_EQ(s.WM_NACOSTOCOMPRATERR, Number(400000));
+    EXPECT_EQ(s.WM_DFVENTA, D(2011, 3, 15));
+    EXPECT_EQ(s.WM_DFECPAG, D(2011, 3, 15));
+    EXPECT_EQ(s.WM_NPRECIOVENTA_1525, Number(1200000));
+
+    clearExcessLand(p, true);
+    EXPECT_EQ(p.WM_NDIF, Number(0));
+    EXPECT_TRUE(p.WM_DADQSUP.empty());
+    EXPECT_EQ(p.WM_NCONSUP, Number(5000000));
+    clearExcessLand(p);
+    EXPECT_EQ(p.WM_NCONSUP, Number(0));
+}
