@@ -128,8 +128,10 @@ public:
 
     int headerCount(reference::TableKind kind) {
         tables::WorkArea& h = area(reference::editorSpec(kind).headerAlias);
+        const std::uint32_t saved = h.recno();
         int n = 0;
         h.scan([&] { ++n; });
+        h.go(saved);
         return n;
     }
 

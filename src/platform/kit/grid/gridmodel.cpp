@@ -98,7 +98,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole: {
         const QVariant v = rawValue(index.row(), index.column());
         if (!col.editPicture.empty() && v.canConvert<double>() && v.typeId() != QMetaType::QString)
-            return QString::fromStdString(format::TRANSFORM(v.toDouble(), col.editPicture)).trimmed();
+            // The picture's form without its blanks: "$0.00", "1,234.50".
+            return QString::fromStdString(format::TRANSFORM(v.toDouble(), col.editPicture))
+                .remove(QLatin1Char(' '));
         return showValue(v, col.picture).trimmed();
     }
     case Qt::TextAlignmentRole: return QVariant::fromValue(col.alignment);

@@ -156,11 +156,18 @@ void GridView::refresh() {
 
 void GridView::syncToArea() {
     if (!mModel) return;
-    const int row = mModel->currentRow();
+    int row = mModel->currentRow();
     if (row < 0) {
-        selectionModel()->clearCurrentIndex();
-        clearSelection();
-        return;
+        // The area stands on a record the grid does not show (deleted, out of the
+        // scope, end of file): the grid and the area go to the first row.
+        if (mModel->rowCount() == 0) {
+            mModel->area().goTop();
+            selectionModel()->clearCurrentIndex();
+            clearSelection();
+            return;
+        }
+        row = 0;
+        mModel->goRow(0);
     }
     int column = currentIndex().isValid() ? currentIndex().column() : 0;
     if (column < 0 || column >= mModel->columnCount()) column = 0;
