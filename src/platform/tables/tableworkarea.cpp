@@ -6,6 +6,7 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 
 namespace tables {
@@ -132,12 +133,14 @@ const FieldLayout* TableWorkArea::layoutOf(std::string_view field) const {
 template <class Fn> bool TableWorkArea::forEachRecord(Fn&& fn) const {
     const std::uint32_t count = mFile.count();
     const std::size_t recLen = static_cast<std::size_t>(mFile.recordLength());
-    const std::uint32_t chunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, (1u << 20) / recLen));
-    std::vector<char> buf(chunk * recLen);
+    const std::uint32_t chunk =
+        std::min(count, static_cast<std::uint32_t>(std::max<std::size_t>(1, (1u << 20) / recLen)));
+    if (chunk == 0) return true;
+    std::unique_ptr<char[]> buf(new char[chunk * recLen]);
     for (std::uint32_t first = 1; first <= count; first += chunk) {
         std::uint32_t n = std::min(chunk, count - first + 1);
-        if (!mFile.readMany(first, n, buf.data())) return false;
-        for (std::uint32_t i = 0; i < n; ++i) fn(first + i, buf.data() + i * recLen);
+        if (!mFile.readMany(first, n, buf.get())) return false;
+        for (std::uint32_t i = 0; i < n; ++i) fn(first + i, buf.get() + i * recLen);
     }
     return true;
 }
