@@ -269,10 +269,10 @@ struct CalcState {
         WM_CICMEJC, WM_CIVMEJC, WM_CMEMEJC, WM_CCAMEJC, WM_CDEMEJC, WM_CANDEME, WM_CCODEME;
 };
 
-// Sets every variable the screen declares to its initial value (dates to today) and
-// WM_CTIPOCALCULO to the screen's case text; the screens with deductions also get the
-// expense and improvement variables of their parts. Variables of other screens are
-// left as they are (they do not exist for this screen).
+// The state a screen opens with: every variable at its initial value (dates today),
+// WM_CTIPOCALCULO the screen's case text, and the expense and improvement variables
+// at theirs. The whole state is reset; which variables the screen has is the table's
+// business (screenVariables).
 void declare(CalcState& s, Screen screen, Date today);
 
 // The expense and improvement variables of one part at their initial values: dates
