@@ -17,9 +17,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <set>
 #include <system_error>
 
@@ -380,6 +383,14 @@ private:
     std::uint64_t mPos = 0;
 };
 
+std::string uniqueSuffix() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%08x%04x", rd(), (counter++) & 0xFFFFu);
+    return buf;
+}
+
 int keyOrder(std::string_view a, std::uint32_t ra, std::string_view b, std::uint32_t rb) {
     const int c = a.compare(b);
     if (c != 0) return c;
@@ -438,8 +449,9 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
         if (!dry.finish(root)) return Status::failure("No se pudo crear el índice " + where);
     }
 
+    // A name of its own, so that two writers of one index never share a half-written file.
     std::filesystem::path temp = file;
-    temp += ".tmp";
+    temp += "." + uniqueSuffix() + ".tmp";
     std::error_code ec;
     bool written = false;
     std::string failure;

@@ -292,7 +292,7 @@ TEST_P(CdxSizes, RoundTripAndIndependentReader) {
     const fs::path file = dir.path() / "Tablas.cdx";
     const std::vector<TagData> tags = GetParam() == 100000 ? bigTags() : catalogueTags(GetParam());
     ASSERT_TRUE(writeCdx(file, tags).ok);
-    EXPECT_FALSE(fs::exists(dir.path() / "Tablas.cdx.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1); // no temporary left
     EXPECT_EQ(fs::file_size(file) % 512, 0u);
 
     const ReadResult r = readCdx(file);
@@ -408,7 +408,7 @@ TEST(CdxWrite, ReplacesTheFileAndRefusesBadTags) {
         EXPECT_FALSE(s.ok);
         EXPECT_FALSE(s.message.empty());
         EXPECT_EQ(readFile(file), before); // the old file stays as it was
-        EXPECT_FALSE(fs::exists(dir.path() / "x.cdx.tmp"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     }
     EXPECT_FALSE(writeCdx(dir.path() / "missing" / "x.cdx", {good}).ok);
     // A short character key is blank-padded to the key length.
