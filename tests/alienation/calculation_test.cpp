@@ -592,3 +592,45 @@ TEST_F(Calculation, UnknownCaseTextOrMissingAuxVenFails) {
     EXPECT_FALSE(st);
     EXPECT_FALSE(s.WLYACALCULADO);
 }
+
+// Different dates with deductions: each part adds its own entries, the land engine
+// checks against the land's dates and the construction's against its own (an expense
+// dated before the construction was bought is warned about and still counted).
+// Land: 652,640 + a sale expense of 1,000 (1 year, 1.05: 1,050) + an improvement of
+// 10,000 from 2006 not depreciated (1.25: 12,500) = 666,190.00; gain 333,810.00, a year
+// 27,817.50. Construction: 1,062,500 + 2,000 from 2001 (10 years, 1.5: 3,000) =
+// 1,065,500.00; gain 934,500.00, a year 186,900.00.
+TEST_F(Calculation, DifferentDatesWithDeductionsPerPart) {
+    open(CaseKind::TerrConst, true);
+    s.WM_DTFCOMPRA = D(1999, 3, 15);
+    s.WM_NCATCOSTOCOMPRA = N2(400000);
+    s.WM_NPRECITERRENOVENTA = N2(1000000);
+    s.WM_DCFCOMPRA = D(2006, 3, 15);
+    s.WM_NCACCOSTOCOMPRA = N2(1000000);
+    s.WM_NPRECIOVENTA_1525 = N2(2000000);
+    s.WM2DFEGNVT = D(2011, 3, 15);
+    s.WM2NIAGNVT = N2(1000);
+    s.WM_DFEMEJT[0] = D(2006, 3, 15);
+    s.WM_NIAMEJT[0] = N2(10000);
+    s.WM_DFECMAC = D(2001, 3, 15);
+    s.WM_NIACMAC = N2(2000);
+    sellers({100});
+    ASSERT_TRUE(CALCULATERRCONST(env, s, "TerrConstCon"));
+    EXPECT_MONEY(s.WM2NCAGNVT, 1050);
+    EXPECT_MONEY(s.WM_NCAMEJT[0], 12500);
+    EXPECT_MONEY(s.WM_NCACMAC, 3000);
+    EXPECT_MONEY(s.WM_NDEDATERRENO, 666190);
+    EXPECT_MONEY(s.WM_NDEDACONST, 1065500);
+    EXPECT_MONEY(s.WM_NUTILTERRENO, 333810);
+    EXPECT_MONEY(s.WM_NTAUTILIDADANIO, 27817.50);
+    EXPECT_MONEY(s.WM_NCAUTILIDADANIO, 186900);
+    EXPECT_MONEY(s.WM_NAUTILIDADANIO, 214717.50);
+    EXPECT_MONEY(field(1, "DedAct"), 1731690);
+    std::vector<std::string> stops;
+    for (const auto& c : ui.calls)
+        if (c.kind == "stop") stops.push_back(c.text);
+    EXPECT_EQ(stops, std::vector<std::string>{
+                         "Hay fechas de deducciones de construccion que estan fuera de rango"});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, "IMPRIMECALCULOTERRCONSTCON");
+}
