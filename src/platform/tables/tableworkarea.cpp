@@ -747,19 +747,12 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
     // table was left in the middle of an update, or was changed by a program that
     // did not keep this index, or the keys are not those our expressions give.
     const bool pending = mFile.indexPending();
-    std::error_code ec;
-    struct stat st{};
-    bool older = false;
-    if (::stat(file.c_str(), &st) == 0) {
-        std::int64_t cdxNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-        older = cdxNs < mFile.modifiedNs();
-    }
-    const std::uint32_t visible = visibleCount();
-    std::vector<std::size_t> rebuild;
+    const std::uint32_t visible = pending ? 0 : visibleCount();
+    std::vector<std::size_t> rebuild, check;
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         Tag& t = loaded[i];
         std::vector<cdx::Entry>& entries = rr.tags[i].entries;
-        bool trust = !pending && !older && t.condIsNotDeleted && entries.size() == visible &&
+        bool trust = !pending && t.condIsNotDeleted && entries.size() == visible &&
                      rr.tags[i].keyLength == t.keyLen && rr.tags[i].numericKeys == t.numeric;
         std::vector<KeyEntry> keys;
         if (trust) {
@@ -782,12 +775,38 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
         std::size_t idx = static_cast<std::size_t>(same - mTags.begin());
         if (same != mTags.end()) *same = std::move(t);
         else mTags.push_back(std::move(t));
-        if (!trust) rebuild.push_back(idx);
+        (trust ? check : rebuild).push_back(idx);
+    }
+    // The keys that look right are checked against the records themselves, one
+    // pass for all tags: every visible record must hold exactly its own key.
+    if (!check.empty()) {
+        std::vector<std::vector<const std::string*>> byRecno(check.size());
+        for (std::size_t i = 0; i < check.size(); ++i) {
+            byRecno[i].assign(static_cast<std::size_t>(mFile.count()) + 1, nullptr);
+            const KeyList& kl = mTags[check[i]].keys;
+            for (std::size_t r = 0; r < kl.size(); ++r) {
+                const KeyEntry& e = kl.at(r);
+                if (byRecno[i][e.recno]) byRecno[i][0] = &e.key; // a record twice: mark the tag bad
+                byRecno[i][e.recno] = &e.key;
+            }
+        }
+        std::vector<bool> bad(check.size(), false);
+        for (std::size_t i = 0; i < check.size(); ++i) bad[i] = byRecno[i][0] != nullptr;
+        forEachRecord([&](std::uint32_t r, const char* rec) {
+            for (std::size_t i = 0; i < check.size(); ++i) {
+                if (bad[i]) continue;
+                std::string key;
+                bool member = memberKey(mTags[check[i]], rec, key);
+                const std::string* stored = byRecno[i][r];
+                if (member != (stored != nullptr) || (member && key != *stored)) bad[i] = true;
+            }
+        });
+        for (std::size_t i = 0; i < check.size(); ++i)
+            if (bad[i]) rebuild.push_back(check[i]);
     }
     rebuildTags(rebuild);
     if (!rebuild.empty() && mFile.writable() && mFile.exclusive()) mTagsDirty = true;
     mLoadedFiles.insert(file);
-    (void)ec;
     return Status::success();
 }
 
