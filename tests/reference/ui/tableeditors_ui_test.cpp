@@ -7,7 +7,12 @@
 #include "reference/ui/tablebrowsedialog.h"
 #include "reference/ui/tableformdialog.h"
 
+#include "platform/kit/base/qtprompter.h"
+
+#include <QApplication>
 #include <QDateEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -356,4 +361,48 @@ TEST_F(TableEditorsUi, AListingOfTwoPagesAndTheSpreadsheet) {
         written.toStdString());
     EXPECT_EQ(cells, "91 # Nombre 1 Tabla numero 90\n");
     QFile::remove(written);
+}
+
+TEST_F(TableEditorsUi, TheDeleteQuestionHasNoPreselected) {
+    t.addTable(TableKind::Tarifa, 4, "Cuatro", {{0.01, 100, 0}});
+    kit::QtPrompter qt;
+    reference::EditorEnv env{t.db, qt, t.env.retry};
+    TableBrowseDialog d(nullptr, env, st, TableKind::Tarifa);
+    QString asked;
+    bool noIsDefault = false;
+    d.runForm = [&](TableFormDialog& f) {
+        f.show();
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            asked = box->text();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            box->button(QMessageBox::No)->click();
+        });
+        child<QPushButton>(f, 53)->click();
+    };
+    d.button(QStringLiteral("editar"))->click();
+    EXPECT_EQ(asked, QString::fromUtf8("¿Desea borrar el registro?"));
+    EXPECT_TRUE(noIsDefault);
+    EXPECT_EQ(t.headerCount(TableKind::Tarifa), 1);
+}
+
+TEST_F(TableEditorsUi, TheRibbonCommandsOpenTheBrowses) {
+    t.addTable(TableKind::Ajuste, 3, "Tres", {});
+    for (const bool tariff : {true, false}) {
+        SCOPED_TRACE(tariff);
+        QString title;
+        int rows = -1;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            title = d->windowTitle();
+            rows = d->findChild<kit::GridView*>(QStringLiteral("c101"))->model()->rowCount();
+            d->findChild<QToolButton*>(QStringLiteral("salir"))->click();
+        });
+        if (tariff) reference::ui::BUSCAART154(nullptr, t.db, st, t.ui);
+        else reference::ui::BUSCATCONGRES(nullptr, t.db, st, t.ui);
+        EXPECT_EQ(title, tariff ? QStringLiteral("Tablas Art. 154") : QStringLiteral("Tabla de ajuste"));
+        EXPECT_EQ(rows, tariff ? 0 : 1);
+    }
 }
