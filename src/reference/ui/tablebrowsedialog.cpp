@@ -61,7 +61,10 @@ void TableBrowseDialog::buildBar() {
     mBar = new QToolBar(this);
     mBar->setObjectName(QStringLiteral("bar"));
     mBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    mBar->setIconSize(QSize(32, 32));
+    mBar->setIconSize(QSize(24, 24));
+    QFont small = mBar->font();
+    small.setPointSizeF(small.pointSizeF() * 0.75);
+    mBar->setFont(small);
     struct Entry {
         const char* role;
         const char* caption;
@@ -85,6 +88,7 @@ void TableBrowseDialog::buildBar() {
         b->setText(QString::fromUtf8(e.caption));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setFixedSize(45, 45);
+        b->setFont(small);
         const QPixmap pic = kit::programBitmap(mState.programFolder, e.bitmap);
         if (!pic.isNull()) b->setIcon(QIcon(pic));
         connect(b, &QToolButton::clicked, this, e.action);

@@ -2,9 +2,12 @@
 
 #include "platform/kit/grid/griddelegate.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -45,7 +48,16 @@ void GridView::setGridModel(GridModel* model) {
 
 void GridView::applyColumns() {
     if (!mModel) return;
-    for (int c = 0; c < mModel->columnCount(); ++c) setColumnWidth(c, mModel->column(c).width);
+    const QFontMetrics fm(font());
+    for (int c = 0; c < mModel->columnCount(); ++c) {
+        const kit::GridColumn& col = mModel->column(c);
+        // The widths are those of the program's screens; a larger font widens a column
+        // so that its picture is never cut.
+        int width = col.width;
+        if (!col.picture.empty())
+            width = std::max(width, fm.horizontalAdvance(QString::fromStdString(col.picture)) + 12);
+        setColumnWidth(c, width);
+    }
 }
 
 void GridView::setFrozenColumns(int n) {
