@@ -26,6 +26,15 @@ void checkDates(reference::Env& env, const CalcState& s, Part part, Date first, 
     }
 }
 
+// 3 % a year off an improvement, never below 20 % of it. The product is taken as
+// amount × 0.03 × years, in that order: on a half cent the other order can land on the
+// neighbouring cent.
+Number depreciatedImprovement(Number amount, Number years) {
+    const Number result = amount - ROUND(amount * Number::lit("0.03") * years, 2);
+    const Number floor = ROUND(amount * Number::lit("0.20"), 2);
+    return result < floor ? floor : result;
+}
+
 // Steps 1 and 2 of every entry: the non-taxed percentage and the dwelling factor act on
 // the entered amount itself while their latches are open.
 void scaleEntered(const CalcState& s, Number& amount) {
@@ -63,7 +72,7 @@ void improvementSlots(reference::Env& env, CalcState& s, Part part) {
         // Construction improvements are always depreciated; land ones when ticked.
         if (part == Part::Construction || m.LDEMEJ[i]) {
             m.NANDEM[i] = m.NANMEJ[i];
-            m.NCODEM[i] = depreciated(m.NIMMEJ[i], m.NANDEM[i]);
+            m.NCODEM[i] = depreciatedImprovement(m.NIMMEJ[i], m.NANDEM[i]);
         } else {
             m.NCODEM[i] = m.NIMMEJ[i];
         }
