@@ -147,9 +147,17 @@ bool storeLowerLimit(EditorEnv& env, tables::WorkArea& rows, format::Number valu
         rows.unlock();
         rows.go(current);
     }
-    const tables::Status st = rows.put("LInf", value);
-    rows.commit();
-    return st.ok;
+    return storeCell(env, rows, "LInf", value);
+}
+
+bool storeCell(EditorEnv& env, tables::WorkArea& area, const std::string& field, format::Number value) {
+    // The engine locks the record for the write and refuses it while another program
+    // holds it.
+    if (!retryFor([&] { return area.put(field, value).ok; }, env.retry)) {
+        datastore::ERRORADMI(env.ui, kInUse);
+        return false;
+    }
+    return area.commit().ok;
 }
 
 bool VALIDAGRABA(EditorEnv& env, TableKind kind, EditMode mode, const HeaderBuffer& buffer,

@@ -74,6 +74,11 @@ bool lockHeaderForEdit(EditorEnv& env, TableKind kind);
 // first. Answers whether the rows are there.
 bool VRENGS(EditorEnv& env, TableKind kind, int n, double number);
 
+// A cell confirmed in a grid: the value is written into the field of the record the
+// area stands on and committed. A record held by another program is asked for within
+// the retry budget; then message 2 is shown and nothing is written.
+bool storeCell(EditorEnv& env, tables::WorkArea& area, const std::string& field, format::Number value);
+
 // A lower limit entered in a row: the previous row's upper limit becomes value - 0.01,
 // then the value is stored. Answers false (nothing stored, message 2) when the previous
 // row stays locked by another program. The row table stands on the edited row.

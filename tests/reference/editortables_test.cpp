@@ -203,6 +203,16 @@ TEST(TableEditor, ARowHeldElsewhereIsAskedForABoundedTimeAndLeftAsItWas) {
     EXPECT_EQ(t.rowsOf(TableKind::Tarifa, 4).size(), 2u);
     EXPECT_EQ(texts(t.ui).back(), kInUse);
 
+    // A cell of that row is not written either.
+    t.ui.calls.clear();
+    reference::limitRows(t.db, "Con_Tab", 4);
+    EXPECT_FALSE(reference::storeCell(t.env, rows, "Cuota", format::Number(12.5)));
+    EXPECT_EQ(texts(t.ui), std::vector<std::string>{kInUse});
+    rows.skip(1);
+    EXPECT_TRUE(reference::storeCell(t.env, rows, "Cuota", format::Number(12.5)));
+    rows.goTop();
+    EXPECT_EQ(rows.getN("Cuota").value(), 0);
+
     // Once released the same entry goes through.
     held.unlock();
     t.ui.calls.clear();

@@ -8,7 +8,7 @@
 
 namespace reference::ui {
 
-std::vector<kit::GridColumn> IndicesEditorDialog::columns(Values values) {
+std::vector<kit::GridColumn> IndicesEditorDialog::columns(Values values, EditorEnv& env) {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     std::vector<kit::GridColumn> cols;
     cols.push_back({QString::fromUtf8("Año"), "Anio", {}, "9999", "", 50, right, 0, {}});
@@ -17,7 +17,10 @@ std::vector<kit::GridColumn> IndicesEditorDialog::columns(Values values) {
     for (std::size_t m = 0; m < 12; ++m) {
         const std::string field(inpc ? INPC_FIELDS[m] : RATE_FIELDS[m]);
         cols.push_back({QString::fromUtf8(INPC_FIELDS[m].data(), static_cast<int>(INPC_FIELDS[m].size())),
-                        field, {}, picture, picture, inpc ? 110 : 82, right, 0, {}});
+                        field, {}, picture, picture, inpc ? 110 : 82, right, 0,
+                        [&env, field](tables::WorkArea& a, format::Number v, int) {
+                            return storeCell(env, a, field, v);
+                        }});
     }
     return cols;
 }
@@ -37,7 +40,7 @@ IndicesEditorDialog::IndicesEditorDialog(QWidget* parent, EditorEnv& env, const 
     mUi->c110->addTab(page, QStringLiteral("Generales"));
     kit::prepareDialog(this, st.WBGRADDLG, true);
 
-    mModel = std::make_unique<kit::GridModel>(indices, columns(values));
+    mModel = std::make_unique<kit::GridModel>(indices, columns(values, env));
     kit::GridView* g = grid();
     g->setGridModel(mModel.get());
     g->setRowMarquee(false);

@@ -28,7 +28,7 @@ public:
     kit::GridView* grid() const;
     kit::GridModel* model() const { return mModel.get(); }
 
-    static std::vector<kit::GridColumn> columns(Values values);
+    static std::vector<kit::GridColumn> columns(Values values, EditorEnv& env);
 
     void agregar();
 

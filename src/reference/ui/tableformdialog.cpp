@@ -38,6 +38,11 @@ std::vector<kit::GridColumn> TableFormDialog::rowColumns(TableKind kind, EditorE
     auto lowerLimit = [&env](tables::WorkArea& rows, format::Number v, int) {
         return storeLowerLimit(env, rows, v);
     };
+    auto cell = [&env](const std::string& field) {
+        return [&env, field](tables::WorkArea& rows, format::Number v, int) {
+            return storeCell(env, rows, field, v);
+        };
+    };
     std::vector<kit::GridColumn> cols;
     kit::GridColumn pos;
     pos.header = QStringLiteral("#");
@@ -51,15 +56,15 @@ std::vector<kit::GridColumn> TableFormDialog::rowColumns(TableKind kind, EditorE
                         82, right, 0, lowerLimit});
         cols.push_back({QStringLiteral("L. Sup."), "LSup", {}, "$999,999,999.99", "", 82, right, 0, {}});
         cols.push_back({QStringLiteral("Cuota"), "Cuota", {}, "$999,999,999.99", "999,999,999.99", 82,
-                        right, 0, {}});
-        cols.push_back({QStringLiteral("Porc"), "POrc", {}, "999.99%", "999.99%", 50, right, 0, {}});
+                        right, 0, cell("Cuota")});
+        cols.push_back({QStringLiteral("Porc"), "POrc", {}, "999.99%", "999.99%", 50, right, 0, cell("POrc")});
     } else {
         cols.push_back({QString::fromUtf8("Desde años"), "LInf", {}, "999,999,999.99", "999,999,999.99",
                         82, right, 0, lowerLimit});
         cols.push_back({QString::fromUtf8("Hasta años"), "LSup", {}, "999,999,999,999.99",
-                        "999,999,999.99", 105, right, 0, {}});
+                        "999,999,999.99", 105, right, 0, cell("LSup")});
         cols.push_back({QStringLiteral("Factor"), "Factor", {}, "999999.999999", "999999.999999", 82,
-                        right, 0, {}});
+                        right, 0, cell("Factor")});
     }
     return cols;
 }
