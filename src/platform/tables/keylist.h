@@ -27,6 +27,10 @@ public:
     // Takes entries already sorted by keyLess.
     void assignSorted(std::vector<KeyEntry>&& entries);
     std::vector<KeyEntry> toVector() const;
+    template <class Fn> void forEach(Fn&& fn) const {
+        for (const auto& b : mBlocks)
+            for (const KeyEntry& e : b) fn(e);
+    }
 
     void insert(KeyEntry e);
     bool erase(std::string_view key, std::uint32_t recno);

@@ -700,6 +700,7 @@ Status TableWorkArea::compileTag(Tag& t, const std::string& name, const std::str
 void TableWorkArea::rebuildTags(const std::vector<std::size_t>& which) {
     if (which.empty()) return;
     std::vector<std::vector<KeyEntry>> lists(which.size());
+    for (auto& l : lists) l.reserve(mFile.count());
     forEachRecord([&](std::uint32_t r, const char* rec) {
         const char* use = (r == mRecno && !mEof) ? mBuf.data() : rec;
         for (std::size_t i = 0; i < which.size(); ++i) {
@@ -851,11 +852,14 @@ Status TableWorkArea::persistTags() {
                 entries.push_back({makeKey(t, use), r});
             });
             std::sort(entries.begin(), entries.end(), keyLess);
-        } else {
-            entries = t.keys.toVector();
         }
-        td.entries.reserve(entries.size());
-        for (KeyEntry& e : entries) td.entries.push_back({std::move(e.key), e.recno});
+        if (t.hasCond && t.condIsNotDeleted) {
+            td.entries.reserve(t.keys.size());
+            t.keys.forEach([&](const KeyEntry& e) { td.entries.push_back({e.key, e.recno}); });
+        } else {
+            td.entries.reserve(entries.size());
+            for (KeyEntry& e : entries) td.entries.push_back({std::move(e.key), e.recno});
+        }
         files[t.file].push_back(std::move(td));
     }
     if (Status s = flush(); !s) return s;
