@@ -56,10 +56,12 @@ private:
 };
 
 // The 10 % floor: an updated cost below a tenth of the price becomes that tenth, not
-// rounded. Answers whether it was taken.
+// rounded. Answers whether it was taken. A price in cents has a tenth with three
+// decimals, and the product in doubles can overshoot it by its last bit: the two are
+// compared at those three places, so that a cost equal to the tenth is kept.
 bool tenPercentFloor(Number& updated, Number price) {
     const Number tenth = price * Number::lit("0.10");
-    if (updated < tenth) {
+    if (ROUND(updated, 3) < ROUND(tenth, 3)) {
         updated = tenth;
         return true;
     }
@@ -89,6 +91,15 @@ void closeNonTaxedLatch(CalcState& s) {
 
 void closeDwellingLatch(CalcState& s) {
     if (s.WM_LESCASA && !s.WM_LCALCAS) s.WM_LCALCAS = true;
+}
+
+// A seller row that cannot be written ends the run without its report; the amounts
+// were already reduced in place by the open latches, so they close all the same, and a
+// further run does not reduce them a second time.
+tables::Status failedSellers(CalcState& s, const tables::Status& st, bool dwelling) {
+    if (dwelling) closeDwellingLatch(s);
+    closeNonTaxedLatch(s);
+    return st;
 }
 
 void showReport(CalcEnv& env, CalcState& s, tables::WorkArea& av, ReportId id,
@@ -256,7 +267,8 @@ tables::Status sameDate(CalcEnv& env, CalcState& s, std::string_view text, bool 
 
     OnePeriod in{s.WM_NUTILIDAD_1560, s.WM_NPRECIOVENTA_1525, s.WM_NANIOS_1526,
                  s.WM_LESCASA ? s.WM_NVTAORI : s.WM_NPRECIOVENTA_1525, s.WM_NDEDACT_1559};
-    if (tables::Status st = sellersOnePeriod(env, s, *av, in); !st) return st;
+    if (tables::Status st = sellersOnePeriod(env, s, *av, in); !st)
+        return failedSellers(s, st, true);
 
     closeDwellingLatch(s);
     showReport(env, s, *av,
@@ -313,7 +325,8 @@ tables::Status CALCULASOLOTERRENO(CalcEnv& env, CalcState& s, std::string_view t
                  env.program.WM_NDIF == Number(0) ? s.WM_NPRECIOVENTA_1525
                                                   : env.program.WM_NCONSUP,
                  s.WM_NDEDACT_1559};
-    if (tables::Status st = sellersOnePeriod(env, s, *av, in); !st) return st;
+    if (tables::Status st = sellersOnePeriod(env, s, *av, in); !st)
+        return failedSellers(s, st, false);
 
     showReport(env, s, *av,
                *variant == Variant::Con ? ReportId::IMPRIMECALCULOTERRENOCON
@@ -367,7 +380,8 @@ tables::Status CALCULASOLOCONSTRUCCION(CalcEnv& env, CalcState& s, std::string_v
 
     OnePeriod in{s.WM_NUTILIDAD_1560, s.WM_NPRECIOVENTA_1525, s.WM_NCANIOSCONST_1526,
                  s.WM_LESCASA ? s.WM_NVTAORI : s.WM_NPRECIOVENTA_1525, s.WM_NDEDACT_1559};
-    if (tables::Status st = sellersOnePeriod(env, s, *av, in); !st) return st;
+    if (tables::Status st = sellersOnePeriod(env, s, *av, in); !st)
+        return failedSellers(s, st, true);
 
     closeDwellingLatch(s);
     showReport(env, s, *av,
@@ -503,7 +517,7 @@ tables::Status CALCULATERRCONST(CalcEnv& env, CalcState& s, std::string_view tex
         const Number ganancia = gain < Number(0) ? Number(0) : shareOf(s, gain, aprop);
         w.put("Ganancia", ganancia);
         writeSplit(w, ganancia, pago);
-        if (!w.status()) return w.status();
+        if (!w.status()) return failedSellers(s, w.status(), true);
     }
 
     av->goTop();
