@@ -184,13 +184,12 @@ tables::Status CREAARCHIVOS(tables::Engine& db, const std::filesystem::path& wor
         case Creation::WhenMissing:
             if (db.exists(path.string())) continue;
             break;
-        case Creation::EveryStart:
-            // Another copy of the program working on this folder holds the form table;
-            // replacing it would pull its file away from under it.
-            if (HELDELSEWHERE(db, path)) continue;
-            break;
+        case Creation::EveryStart: break;
         }
         if (auto s = createTable(db, t, path); !s) {
+            // Another copy of the program working on this folder holds the form table:
+            // it stays as it is, and the opening that follows reports the folder busy.
+            if (t.creation == Creation::EveryStart && HELDELSEWHERE(db, path)) continue;
             db.closeAll();
             return tables::Status::failure("No pudo crearse la tabla " + path.string() + ": " +
                                            s.message);

@@ -329,3 +329,17 @@ TEST(Catalogue, FileNamesMatchWithoutRegardToCase) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Catalogue, AnUnreadableFormTableIsMadeAgain) {
+    TempProgramFolder f;
+    testing_rv::writeFile(f.prog() / "F15CAgs.dbf", "basura");
+    tables::Engine db;
+    ASSERT_TRUE(datastore::CREAARCHIVOS(db, f.work(), f.prog()));
+    ASSERT_TRUE(db.open((f.prog() / "F15CAgs.dbf").string(), "F15CAgs"));
+    EXPECT_EQ(db.area("F15CAgs").recCount(), 0u);
+    EXPECT_TRUE(db.area("F15CAgs").addIndex("F15CAgs"));
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "shell/ui/mainwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -28,6 +29,15 @@ protected:
 };
 
 } // namespace
+
+void BALLOONTOOLTIPS() {
+    if (!qApp) return;
+    const QString balloon = QStringLiteral(
+        "QToolTip { background-color: #ffffe1; color: black; border: 1px solid #7f8c9f;"
+        " border-radius: 6px; padding: 4px; }");
+    if (!qApp->styleSheet().contains(QStringLiteral("QToolTip")))
+        qApp->setStyleSheet(qApp->styleSheet() + balloon);
+}
 
 Fonts Fonts::make() {
     Fonts f;

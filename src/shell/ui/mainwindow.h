@@ -21,6 +21,9 @@ struct Fonts {
     static Fonts make();
 };
 
+// Tooltips of the whole program drawn as balloons; before the window is made.
+void BALLOONTOOLTIPS();
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -19,6 +19,7 @@ int RUNPROGRAM(kit::Prompter& ui, datastore::MeterRunner& meter,
     const StartResult start = STARTUP(db, st, ui, meter);
     if (!start.run) return start.exitCode;
 
+    BALLOONTOOLTIPS();
     QPointer<MainWindow> window;
     int exitCode = 0;
     CommandEnv env{[&window]() -> QWidget* { return window.data(); }, db, st, ui,

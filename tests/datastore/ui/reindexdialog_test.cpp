@@ -18,8 +18,9 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "datastore_ui_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    // Never destroyed: Qt tears its own globals down first at exit.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
 }
 
 class ReindexDialogTest : public ::testing::Test {

@@ -8,8 +8,9 @@ inline QApplication& qtApp() {
     static int argc = 1;
     static char name[] = "shell_ui_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt tears its own globals down first at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 } // namespace testing_rv

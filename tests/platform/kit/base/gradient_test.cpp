@@ -8,11 +8,14 @@
 namespace {
 
 QApplication& app() {
+    // One application object for the whole binary, whichever test makes it first.
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
     static int argc = 1;
     static char name[] = "kit_base_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    // Never destroyed: Qt tears its own globals down first at exit.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
 }
 
 TEST(Gradient, TheDialogAndFolderDescriptions) {
