@@ -19,7 +19,7 @@ TEST(Messages, TextsAndTitles) {
         {11, "Este registro no puede borrarse", "Stop"},
         {12, "No existe la tabla de recargos", "Stop"},
         // The literal's own blank, then the code in ten characters.
-        {99, "Los Archivos estan dañados          99", "¡ ATENCION !"},
+        {99, "Los Archivos estan dañados" "         " "99", "¡ ATENCION !"},
         {6, "Indefinido", "¡ ATENCION !"},
         {0, "Indefinido", "¡ ATENCION !"},
     };
