@@ -1,5 +1,7 @@
 #include "platform/kit/grid/griddelegate.h"
 
+#include "platform/kit/grid/gridmodel.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,10 +17,19 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     edit->setObjectName(QStringLiteral("cellEditor"));
     edit->setFrame(false);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Q_UNUSED(index);
-    // Numbers as the edit pictures write them: digits, point, sign, separators.
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[-$ 0-9.,%]*")), edit));
+    const auto* model = qobject_cast<const GridModel*>(index.model());
+    const GridModel::Kind kind = model ? model->kind(index.column()) : GridModel::Kind::Number;
+    if (kind == GridModel::Kind::Number) {
+        // Numbers as the edit pictures write them: digits, point, sign, separators.
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[-$ 0-9.,%]*")), edit));
+    } else {
+        edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const int pos = model ? model->area().fieldPos(model->column(index.column()).field) : -1;
+        if (kind == GridModel::Kind::Text && pos >= 0)
+            edit->setMaxLength(model->area().fields()[static_cast<std::size_t>(pos)].width);
+        if (kind == GridModel::Kind::Date) edit->setInputMask(QStringLiteral("99/99/9999"));
+    }
     return edit;
 }
 

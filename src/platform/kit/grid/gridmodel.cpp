@@ -101,6 +101,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             // The picture's form without its blanks: "$0.00", "1,234.50".
             return QString::fromStdString(format::TRANSFORM(v.toDouble(), col.editPicture))
                 .remove(QLatin1Char(' '));
+        if (v.typeId() == QMetaType::QDate) return showValue(v, col.picture);
         return showValue(v, col.picture).trimmed();
     }
     case Qt::TextAlignmentRole: return QVariant::fromValue(col.alignment);
@@ -148,10 +149,21 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (role != Qt::EditRole || !index.isValid() || !editable(index.column())) return false;
     const int row = index.row();
     const GridColumn& col = column(index.column());
-    const format::Number v = parseNumber(value.toString());
+    const Kind k = kind(index.column());
     const bool ok = atRow(row, [&] {
-        if (col.store) return col.store(mArea, v, row);
-        if (!mArea.put(col.field, v.value())) return false;
+        tables::Status st;
+        if (k == Kind::Text) {
+            std::string text = value.toString().toStdString();
+            if (col.editPicture.find('!') != std::string::npos) text = format::UPPER(text);
+            st = mArea.put(col.field, text);
+        } else if (k == Kind::Date) {
+            st = mArea.put(col.field, format::CTOD(value.toString().trimmed().toStdString()));
+        } else {
+            const format::Number v = parseNumber(value.toString());
+            if (col.store) return col.store(mArea, v, row);
+            st = mArea.put(col.field, v.value());
+        }
+        if (!st) return false;
         return static_cast<bool>(mArea.commit());
     });
     if (!ok) return false;

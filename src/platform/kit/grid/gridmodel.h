@@ -25,7 +25,9 @@ struct GridColumn {
     // Numbers are answered as double, dates as QDate, texts as QString.
     std::function<QVariant(tables::WorkArea& area, int row)> value;
     std::string picture;      // display picture of a number; empty: the default text
-    std::string editPicture;  // empty: not editable
+    // Empty: not editable. Numbers: the edit picture. Texts: "@" as typed, "@!" in upper
+    // case. Dates: any text (read as dd/mm/yyyy).
+    std::string editPicture;
     int width = 80;           // pixels
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int headerBitmap = 0;     // 0: none; 1: the active-order picture; 2: the inactive one

@@ -159,3 +159,32 @@ TEST_F(GridViewTest, TopBottomAndRefreshKeepCursorAndAreaTogether) {
     EXPECT_EQ(view->currentIndex().row(), 0);
     EXPECT_EQ(table.area().getC("Nombre").substr(0, 4), "cero");
 }
+
+TEST(GridViewText, TextAndDateCellsAreEditedInPlace) {
+    GridTable table({{1, 10, {}, "uno"}});
+    std::vector<kit::GridColumn> cols = GridTable::columns();
+    cols[2].editPicture = "@";
+    cols[3].editPicture = "@!";
+    kit::GridModel model(table.area(), cols);
+    kit::GridView view;
+    view.setGridModel(&model);
+    view.show();
+    struct Case {
+        int column;
+        QString typed;
+    };
+    for (const Case& c : {Case{3, QStringLiteral("señor")}, Case{2, QStringLiteral("05/03/2012")}}) {
+        const QModelIndex index = model.index(0, c.column);
+        view.setCurrentIndex(index);
+        view.edit(index);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* editor = view.findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    table.area().goTop();
+    EXPECT_EQ(table.area().getC("Nombre").substr(0, 6), "SEÑOR");
+    EXPECT_EQ(table.area().getD("Fecha"), gridtest::D(2012, 3, 5));
+}
