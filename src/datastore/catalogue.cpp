@@ -4,6 +4,7 @@
 #include "platform/format/codepage.h"
 
 #include <stdexcept>
+#include <system_error>
 
 namespace datastore {
 
@@ -177,6 +178,10 @@ bool HELDELSEWHERE(tables::Engine& db, const std::filesystem::path& path) {
 tables::Status CREAARCHIVOS(tables::Engine& db, const std::filesystem::path& work,
                             const std::filesystem::path& prog) {
     db.closeAll();
+    // The working folder ships with the program; it is never made here.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(work, ec))
+        return tables::Status::failure("No existe la carpeta de trabajo " + work.string());
     for (const TableDef& t : CATALOGUE()) {
         const auto path = TABLEPATH(t, work, prog);
         switch (t.creation) {

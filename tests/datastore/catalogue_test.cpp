@@ -228,7 +228,7 @@ TEST(Catalogue, MissingWorkingFolderIsReportedAndNothingIsCreated) {
     tables::Engine db;
     const auto s = datastore::CREAARCHIVOS(db, f.work(), f.prog());
     ASSERT_FALSE(s);
-    EXPECT_NE(s.message.find("Params"), std::string::npos) << s.message;
+    EXPECT_EQ(s.message, "No existe la carpeta de trabajo " + f.work().string());
     EXPECT_FALSE(std::filesystem::exists(f.work()));
     EXPECT_TRUE(db.aliases().empty());
 }

@@ -135,7 +135,9 @@ TEST_F(StartupTest, AMissingWorkingFolderEndsTheStartWithAMessage) {
     EXPECT_FALSE(r.run);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].kind, "stop");
-    EXPECT_EQ(calls[0].text.rfind("No pudo crearse la tabla", 0), 0u) << calls[0].text;
+    EXPECT_EQ(calls[0].title, "¡ ATENCION !");
+    EXPECT_EQ(calls[0].text, "No existe la carpeta de trabajo " + f.work().string());
+    EXPECT_FALSE(std::filesystem::exists(f.work()));
 }
 
 TEST_F(StartupTest, AReadOnlyWorkingFolderWithoutTablesEndsTheStartWithAMessage) {
