@@ -165,4 +165,128 @@ TEST_F(ReviewCases, FailedSellerWritesStillCloseTheLatches) {
     }
 }
 
+// Different dates, equal shares between two sellers whose AProp are 70 and 30, a land
+// loss and a construction gain whose sum is positive, by seller type.
+// Land bought 15/03/2001 (10 years) for 1,000,000: adjustment 1.5 beats INPC 310/210 =
+// 1.4762: 1,500,000.00 against a land price of 1,300,000: gain -200,000.00, a year
+// -20,000.00. Construction bought 15/03/2009 (2 years) for 500,000: depreciated 6 % to
+// 470,000.00, adjustment 1.10 beats INPC 310/290 = 1.0690: 517,000.00 against 1,017,000:
+// gain 500,000.00, a year 250,000.00. Joint annual 230,000.00; G 300,000.00; P
+// 2,317,000.00; deductions 2,017,000.00. VAT base 100,000 and VAT 16,000.
+// Type 1: each seller's annual gain is half the joint one, 115,000.00; tariff 19,000 +
+// (115,000 - 100,000.01) × 30 % = 19,000 + 4,500.00 = 23,500.00; rate 23,500 / 115,000
+// = 0.20434783. The parts take each AProp although the shares are equal:
+//   70 %: land -14,000.00 × rate = -2,860.87 × 10 = -28,608.70; construction
+//   175,000.00 × rate = 35,760.87 × 2 = 71,521.74; payment 42,913.04 (the land loss
+//   lowers it). Ganancia half of G, 150,000.00; 5 % 7,500.00; federation 35,413.04.
+//   30 %: -6,000.00 × rate = -1,226.09 × 10 = -12,260.90; 75,000.00 × rate = 15,326.09
+//   × 2 = 30,652.18; payment 18,391.28; federation 10,891.28.
+// Type 3: 30 % of each AProp part of G: 63,000.00 and 27,000.00; rate 0.
+// Type 2: half of P, 1,158,500.00, over the longer 10 years: 115,850.00; 25 % of each
+// AProp part of P (1,621,900.00 and 695,100.00): 405,475.00 and 173,775.00.
+TEST_F(ReviewCases, DifferentDatesEqualSharesLandLossByType) {
+    struct Seller {
+        double BGanGrav, DGanAcum, EImporTa, Cociente, FPagoPro, Federacion;
+    };
+    struct Case {
+        int type;
+        Seller first, second;
+    };
+    const Case cases[] = {
+        {1,
+         {150000, 115000, 23500, 0.20434783, 42913.04, 35413.04},
+         {150000, 115000, 23500, 0.20434783, 18391.28, 10891.28}},
+        {3, {150000, 115000, 63000, 0, 63000, 55500}, {150000, 115000, 27000, 0, 27000, 19500}},
+        {2,
+         {1158500, 115850, 405475, 0, 405475, 397975},
+         {1158500, 115850, 173775, 0, 173775, 166275}},
+    };
+    sellers({70, 30});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        s = CalcState{};
+        open(CaseKind::TerrConst, false);
+        s.WM_NTIPOCA = Number(c.type);
+        s.WM_LPORCIGUALES = true;
+        s.WM_NVENGRABADOS = Number(2);
+        s.WM_NIMPIVA = N2(100000);
+        s.WM_NTOTIVA = N2(16000);
+        s.WM_DTFCOMPRA = D(2001, 3, 15);
+        s.WM_NCATCOSTOCOMPRA = N2(1000000);
+        s.WM_NPRECITERRENOVENTA = N2(1300000);
+        s.WM_DCFCOMPRA = D(2009, 3, 15);
+        s.WM_NCACCOSTOCOMPRA = N2(500000);
+        s.WM_NPRECIOVENTA_1525 = N2(1017000);
+        ASSERT_TRUE(CALCULATERRCONST(env, s, "TerrConstSin"));
+        EXPECT_EQ(s.WM_NANIOSTERRENO, Number(10));
+        EXPECT_EQ(s.WM_NANIOS_1526, Number(2));
+        EXPECT_MONEY(s.WM_NTCTOACTTERR_1534, 1500000);
+        EXPECT_MONEY(s.WM_NCCTODEPCONST, 470000);
+        EXPECT_MONEY(s.WM_NCCTOACTCONST_1538, 517000);
+        EXPECT_FALSE(s.WLSETOMOEL10);
+        EXPECT_MONEY(s.WM_NUTILTERRENO, -200000);
+        EXPECT_MONEY(s.WM_NTAUTILIDADANIO, -20000);
+        EXPECT_MONEY(s.WM_NUTILCONSTRUCCION, 500000);
+        EXPECT_MONEY(s.WM_NCAUTILIDADANIO, 250000);
+        EXPECT_MONEY(s.WM_NAUTILIDADANIO, 230000);
+        const Seller* rows[] = {&c.first, &c.second};
+        const double contra[] = {1621900, 695100}, ded[] = {1411900, 605100},
+                     iva[] = {70000, 30000}, vat[] = {11200, 4800};
+        for (std::uint32_t r = 1; r <= 2; ++r) {
+            SCOPED_TRACE(r);
+            const Seller& e = *rows[r - 1];
+            EXPECT_MONEY(field(r, "BGanGrav"), e.BGanGrav);
+            EXPECT_EQ(field(r, "CAnios").value(), 0); // not written by this case
+            EXPECT_MONEY(field(r, "DGanAcum"), e.DGanAcum);
+            EXPECT_MONEY(field(r, "EImporTa"), e.EImporTa);
+            EXPECT_NEAR(field(r, "Cociente").value(), e.Cociente, 1e-9);
+            EXPECT_MONEY(field(r, "FPagoPro"), e.FPagoPro);
+            EXPECT_MONEY(field(r, "Ganancia"), 150000);
+            EXPECT_MONEY(field(r, "A154B"), 7500);
+            EXPECT_MONEY(field(r, "EntFed"), 7500);
+            EXPECT_MONEY(field(r, "Federacion"), e.Federacion);
+            EXPECT_MONEY(field(r, "ContraPre"), contra[r - 1]);
+            EXPECT_MONEY(field(r, "DedAct"), ded[r - 1]);
+            EXPECT_MONEY(field(r, "MontoGIva"), iva[r - 1]);
+            EXPECT_MONEY(field(r, "ImpIva"), vat[r - 1]);
+        }
+    }
+}
+
+// Construction only, held 30 years (15/03/1981 -> 15/03/2011): the depreciation and the
+// adjustment factor take the 30 years, only the annualisation the cap at 20.
+// 10,000,000 old pesos: 10,000.00; 30 × 3 % = 9,000.00 off leaves 1,000.00, below 20 %:
+// 2,000.00. No adjustment row for 30 years (0); the 1981 index is missing ("No existe
+// indice", then the year, factor 1): updated 2,000.00, below 10 % of 100,000: 10,000
+// (flag set). Gain 90,000 over 20 years: 4,500.00 a year; tariff 450.00; payment
+// 9,000.00; 5 % 4,500.00 to the state, 4,500.00 to the federation.
+TEST_F(ReviewCases, ConstructionThirtyYearsDepreciatesToTheFloorAndCapsAtTwenty) {
+    open(CaseKind::SoloConstruccion, false);
+    s.WM_DCFCOMPRACONST = D(1981, 3, 15);
+    s.WM_NCACOSTOCOMPRACONST = N2(10000000);
+    s.WM_NPRECIOVENTA_1525 = N2(100000);
+    sellers({100});
+    ASSERT_TRUE(CALCULASOLOCONSTRUCCION(env, s, "SoloConstruccionSin"));
+    EXPECT_MONEY(s.WM_NCCOSTOCOMPRACONST_1535, 10000);
+    EXPECT_EQ(s.WM_NCANDEPCONST, Number(30));
+    EXPECT_MONEY(s.WM_NCCTODEPCONST, 2000);
+    EXPECT_EQ(s.WM_NCFACAJUCONST.value(), 0);
+    EXPECT_EQ(s.WM_NCFACINPCCONST.value(), 1);
+    EXPECT_TRUE(s.WLSETOMOEL10CONST);
+    EXPECT_MONEY(s.WM_NCCTOACTCONST_1538, 10000);
+    EXPECT_MONEY(s.WM_NDEDACT_1559, 10000);
+    EXPECT_MONEY(s.WM_NUTILIDAD_1560, 90000);
+    EXPECT_EQ(s.WM_NCANIOSCONST_1526, Number(20));
+    EXPECT_MONEY(s.WM_NCAUTILIDADANIOCONST, 4500);
+    EXPECT_MONEY(field(1, "CAnios"), 20);
+    EXPECT_MONEY(field(1, "DGanAcum"), 4500);
+    EXPECT_MONEY(field(1, "EImporTa"), 450);
+    EXPECT_MONEY(field(1, "FPagoPro"), 9000);
+    EXPECT_MONEY(field(1, "EntFed"), 4500);
+    EXPECT_MONEY(field(1, "Federacion"), 4500);
+    ASSERT_EQ(ui.calls.size(), 2u);
+    EXPECT_EQ(ui.calls[0].text, "No existe indice");
+    EXPECT_EQ(ui.calls[1].text, "1981");
+}
+
 } // namespace
