@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <set>
 
 #include <fcntl.h>
@@ -26,6 +27,10 @@ constexpr std::uint64_t kRecordLockBase = kOpenLock + 16;
 // Header byte 12 is reserved in the dBase III and FoxPro layouts; we mark in it
 // that index upkeep is under way, so a crash in between is seen at the next open.
 constexpr int kPendingByte = 12;
+// Bytes 16-19 (reserved for multi-user use in both layouts): a mark that every
+// copy sharing the table changes at each record write, so that the others see
+// that their tags must follow even when the file's time does not move.
+constexpr int kChangeMark = 16;
 constexpr int kFlagsByte = 28;
 constexpr int kCodePageByte = 29;
 constexpr std::uint8_t kCodePage1252 = 0x03;
@@ -329,6 +334,8 @@ Status TableFile::open(const std::filesystem::path& file, OpenMode mode, bool fo
         close();
         return s;
     }
+    noteStamp();
+    mChange = le32(head, kChangeMark);
     return Status::success();
 }
 
@@ -356,6 +363,7 @@ Status TableFile::writeAt(std::uint64_t off, const void* data, std::size_t n) {
     if (mFd < 0 || !mWritable) return Status::failure("La tabla " + fileName(mPath) + " es de sólo lectura");
     if (!writeAll(mFd, static_cast<const char*>(data), n, off))
         return Status::failure("No se puede escribir en la tabla " + fileName(mPath) + ": " + std::strerror(errno));
+    if (!mExclusive) noteStamp();
     return Status::success();
 }
 
@@ -363,7 +371,17 @@ Status TableFile::write(std::uint32_t recno, const char* buf) {
     if (recno == 0 || recno > mCount) return Status::failure("Número de registro fuera de la tabla");
     const std::uint64_t off = static_cast<std::uint64_t>(mHeaderLen) +
                               static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(mRecLen);
-    return writeAt(off, buf, static_cast<std::size_t>(mRecLen));
+    if (Status s = writeAt(off, buf, static_cast<std::size_t>(mRecLen)); !s) return s;
+    if (!mExclusive) markChange();
+    return Status::success();
+}
+
+void TableFile::markChange() {
+    std::uint32_t mark = mChange;
+    while (mark == mChange) mark = static_cast<std::uint32_t>(std::random_device{}());
+    std::string b(4, '\0');
+    put32(b, 0, mark);
+    if (writeAt(kChangeMark, b.data(), 4)) mChange = mark;
 }
 
 Status TableFile::append(const char* buf, bool writeCount) {
@@ -378,8 +396,9 @@ Status TableFile::append(const char* buf, bool writeCount) {
     if (writeCount) {
         std::string c(4, '\0');
         put32(c, 0, mCount);
-        return writeAt(4, c.data(), 4);
+        if (Status s = writeAt(4, c.data(), 4); !s) return s;
     }
+    if (!mExclusive) markChange();
     return Status::success();
 }
 
@@ -505,6 +524,18 @@ bool TableFile::lockAppend() {
 }
 void TableFile::unlockAppend() {
     if (mFd >= 0 && mWritable) unlockByte(mFd, kAppendLock);
+}
+
+void TableFile::noteStamp() { mStamp = modifiedNs(); }
+
+bool TableFile::changedByOthers() {
+    std::string b(4, '\0');
+    const std::uint32_t mark = mFd >= 0 && readAll(mFd, b.data(), 4, kChangeMark) ? le32(b, 0) : mChange;
+    const std::int64_t now = modifiedNs();
+    if (now == mStamp && mark == mChange) return false;
+    mStamp = now;
+    mChange = mark;
+    return true;
 }
 
 std::int64_t TableFile::modifiedNs() const {

@@ -66,6 +66,9 @@ public:
     Status setIndexPending(bool on);
     // Shared tables: reads the record count again from the header.
     bool refreshCount();
+    // Shared tables: whether the file changed since our last look other than by
+    // our own writes (its modification time moved).
+    bool changedByOthers();
     // Replaces the whole file by a new one built in a temporary file: header with
     // count records taken from the records buffer. The new file keeps our locks.
     Status replaceContents(const char* records, std::uint32_t count);
@@ -88,7 +91,12 @@ private:
     void unlockByte(int fd, std::uint64_t offset) const;
     Status writeAt(std::uint64_t off, const void* data, std::size_t n);
 
+    void noteStamp();
+    void markChange();
+
     int mFd = -1;
+    std::int64_t mStamp = 0;     // modification time after our last write or look
+    std::uint32_t mChange = 0;   // change mark of the header after our last write or look
     std::filesystem::path mPath;
     bool mExclusive = true;
     bool mWritable = false;

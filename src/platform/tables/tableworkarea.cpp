@@ -187,7 +187,7 @@ std::uint32_t TableWorkArea::visibleCount() const {
     if (!mDeletedCount) {
         std::uint32_t n = 0;
         forEachRecord([&](std::uint32_t r, const char* rec) {
-            if ((r == mRecno && !mEof) ? mBuf[0] == '*' : rec[0] == '*') ++n;
+            if ((mDirty && r == mRecno && !mEof) ? mBuf[0] == '*' : rec[0] == '*') ++n;
         });
         mDeletedCount = n;
     }
@@ -197,13 +197,15 @@ std::uint32_t TableWorkArea::visibleCount() const {
 void TableWorkArea::refreshShared() {
     if (mFile.exclusive()) return;
     if (mDirty) return;
-    if (mFile.refreshCount()) {
-        // Another copy appended records: they join our tags and counts.
+    const bool grown = mFile.refreshCount();
+    if (mFile.changedByOthers() || grown) {
+        // Another copy appended or changed records: our tags and counts follow.
         mDeletedCount.reset();
         std::vector<std::size_t> all(mTags.size());
         for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
         rebuildTags(all);
         if (mEof) mRecno = mFile.count() + 1;
+        else mFile.read(mRecno, mBuf.data());
     }
 }
 
@@ -702,7 +704,7 @@ void TableWorkArea::rebuildTags(const std::vector<std::size_t>& which) {
     std::vector<std::vector<KeyEntry>> lists(which.size());
     for (auto& l : lists) l.reserve(mFile.count());
     forEachRecord([&](std::uint32_t r, const char* rec) {
-        const char* use = (r == mRecno && !mEof) ? mBuf.data() : rec;
+        const char* use = (mDirty && r == mRecno && !mEof) ? mBuf.data() : rec;
         for (std::size_t i = 0; i < which.size(); ++i) {
             std::string key;
             if (memberKey(mTags[which[i]], use, key)) lists[i].push_back({std::move(key), r});
@@ -842,13 +844,13 @@ Status TableWorkArea::persistTags() {
         if (t.hasCond && !t.condIsNotDeleted) {
             // Such a tag holds deleted records too; collect them from the file.
             forEachRecord([&](std::uint32_t r, const char* rec) {
-                const char* use = (r == mRecno && !mEof) ? mBuf.data() : rec;
+                const char* use = (mDirty && r == mRecno && !mEof) ? mBuf.data() : rec;
                 if (t.cond.test(use)) entries.push_back({makeKey(t, use), r});
             });
             std::sort(entries.begin(), entries.end(), keyLess);
         } else if (!t.hasCond) {
             forEachRecord([&](std::uint32_t r, const char* rec) {
-                const char* use = (r == mRecno && !mEof) ? mBuf.data() : rec;
+                const char* use = (mDirty && r == mRecno && !mEof) ? mBuf.data() : rec;
                 entries.push_back({makeKey(t, use), r});
             });
             std::sort(entries.begin(), entries.end(), keyLess);

@@ -422,6 +422,14 @@ TEST_F(EngineTest, LocksAnswerAtOnce) {
     ASSERT_TRUE(b.appendBlank().ok);
     EXPECT_TRUE(b.locked(3));
     EXPECT_EQ(a.recCount(), 3u);
+    // So is a changed key, in the other's tag.
+    ASSERT_TRUE(a.createTag("numero", "strZero(Numero,3)").ok);
+    ASSERT_TRUE(b.put("Numero", 9.0).ok);
+    ASSERT_TRUE(b.commit().ok);
+    EXPECT_TRUE(a.seek("009"));
+    EXPECT_EQ(a.recno(), 3u);
+    a.goTop();
+    EXPECT_EQ(a.keyCount(), 3u);
 }
 
 TEST_F(EngineTest, ZapAndPackNeedExclusiveUse) {
