@@ -10,7 +10,6 @@ set_target_properties(rerevoru PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BIN
 # program folder.
 add_executable(rv_make_bitmaps ${CMAKE_CURRENT_SOURCE_DIR}/tools/makebitmaps.cpp)
 target_link_libraries(rv_make_bitmaps PRIVATE Qt6::Gui)
-set(RV_BITMAP_DIR ${PROJECT_BINARY_DIR}/program CACHE INTERNAL "Folder of the generated bitmaps")
 add_custom_command(
   OUTPUT ${PROJECT_BINARY_DIR}/program/bitmaps.stamp
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:rv_make_bitmaps> ${PROJECT_BINARY_DIR}/program

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // Records what the dialog would show.
@@ -161,6 +164,65 @@ TEST_F(ReindexTest, FailureNamesEachTableAsListed) {
         ASSERT_EQ(p.calls.size(), 1u);
         EXPECT_EQ(p.calls[0].text, "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
     }
+}
+
+// A child process holds a table open until the parent lets it go.
+class HolderProcess {
+public:
+    HolderProcess(const std::filesystem::path& table, tables::OpenMode mode) {
+        int ready[2], release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+        mPid = ::fork();
+        if (mPid == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            char c = 0;
+            {
+                tables::Engine e;
+                c = e.open(table.string(), "held", mode) ? 'y' : 'n';
+                if (::write(ready[1], &c, 1) != 1) ::_exit(2);
+                while (::read(release[0], &c, 1) > 0) {
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        mRelease = release[1];
+        char c = 0;
+        mHolding = ::read(ready[0], &c, 1) == 1 && c == 'y';
+        ::close(ready[0]);
+    }
+    ~HolderProcess() { release(); }
+    bool holding() const { return mHolding; }
+    void release() {
+        if (mRelease >= 0) ::close(mRelease);
+        mRelease = -1;
+        if (mPid > 0) ::waitpid(mPid, nullptr, 0);
+        mPid = -1;
+    }
+
+private:
+    pid_t mPid = -1;
+    int mRelease = -1;
+    bool mHolding = false;
+};
+
+TEST_F(ReindexTest, ATableHeldByAnotherProcessStopsTheRebuild) {
+    // A forked child would share the open files (and their locks) of this process.
+    db.closeAll();
+    HolderProcess other(f.work() / "TCongres.dbf", tables::OpenMode::Shared);
+    ASSERT_TRUE(other.holding());
+    EXPECT_FALSE(datastore::HASREINDEXACION(db, f.work(), view, f.prog(), ui));
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].text, "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
+    EXPECT_EQ(view.statuses.back(), "ERROR EN EL PROCESO TCONGRES");
+    EXPECT_EQ(tagCount(f.work() / "Tablas.cdx"), 2u);
+    EXPECT_EQ(tagCount(f.work() / "Con_Tab.cdx"), 1u);
+    EXPECT_EQ(db.aliases(), (std::vector<std::string>{"INICIA"}));
+    other.release();
+    RecordingView again;
+    EXPECT_TRUE(datastore::HASREINDEXACION(db, f.work(), again, f.prog(), ui));
 }
 
 } // namespace
