@@ -114,6 +114,20 @@ void BM_AppendWithTag(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendWithTag)->Unit(benchmark::kMicrosecond);
 
+// Each record committed on its own, as the editors do.
+void BM_AppendAndCommit(benchmark::State& state) {
+    tables::WorkArea& a = history().area();
+    if (!a.setOrder("clave")) a.createTag("clave", "strZero(Numero,10) + upper(Nombre)");
+    std::mt19937 rng(4);
+    for (auto _ : state) {
+        a.appendBlank();
+        a.put("Numero", static_cast<double>(rng() % 100000000));
+        a.put("Nombre", "Nuevo");
+        a.commit();
+    }
+}
+BENCHMARK(BM_AppendAndCommit)->Unit(benchmark::kMicrosecond);
+
 void BM_Pack(benchmark::State& state) {
     tables::WorkArea& a = history().area();
     for (auto _ : state) {

@@ -235,6 +235,7 @@ template <class Fn> Status TableWorkArea::change(Fn&& mutate) {
         if (before[i].first) mTags[i].keys.erase(before[i].second, mRecno);
         if (member) mTags[i].keys.insert({std::move(key), mRecno});
         mTagsDirty = true;
+        ++mUnwrittenKeys;
     }
     mDirty = true;
     mModified = true;
@@ -341,7 +342,10 @@ Status TableWorkArea::appendBlank() {
         std::string key;
         if (memberKey(t, mBuf.data(), key)) t.keys.insert({std::move(key), mRecno});
     }
-    if (!mTags.empty()) mTagsDirty = true;
+    if (!mTags.empty()) {
+        mTagsDirty = true;
+        ++mUnwrittenKeys;
+    }
     mModified = true;
     *mNeterr = false;
     return Status::success();
@@ -389,7 +393,10 @@ Status TableWorkArea::commit() {
         if (Status s = mFile.writeHeader(); !s) return s;
         mModified = false;
     }
-    if (mTagsDirty) return persistTags();
+    // The index file is rewritten whole, so on a large table it is written once
+    // enough keys have changed to pay for it (and at close); meanwhile the header
+    // says the index is behind, and an open after a crash rebuilds it.
+    if (mTagsDirty && mUnwrittenKeys * 64 >= mFile.count()) return persistTags();
     return Status::success();
 }
 
@@ -871,6 +878,7 @@ Status TableWorkArea::persistTags() {
     for (auto& [file, tags] : files)
         if (Status s = writeIndexFile(file, std::move(tags)); !s) return s;
     mTagsDirty = false;
+    mUnwrittenKeys = 0;
     return mFile.setIndexPending(false);
 }
 

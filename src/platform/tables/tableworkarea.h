@@ -144,6 +144,7 @@ private:
     std::set<std::filesystem::path> mLoadedFiles;
     bool mStructuralChecked = false;
     bool mTagsDirty = false;
+    std::uint64_t mUnwrittenKeys = 0; // key changes not yet in the index file
     int mOrder = 0;
     mutable std::size_t mRank = 0;
     mutable std::uint64_t mRankVersion = ~std::uint64_t{0};
