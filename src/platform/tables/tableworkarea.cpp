@@ -565,6 +565,8 @@ std::uint32_t TableWorkArea::keyCount() const {
 }
 
 std::optional<std::string> TableWorkArea::searchKey(const Tag& t, std::string_view key) const {
+    // Date keys are given in their key text "yyyymmdd".
+    if (t.dateKeys) return encodeNum(format::STOD(key).dayNumber());
     if (t.numeric) return encodeNum(parseNumber(key));
     return format::utf8ToCp1252(key);
 }
@@ -688,6 +690,7 @@ Status TableWorkArea::compileTag(Tag& t, const std::string& name, const std::str
     case Expression::Type::Numeric:
     case Expression::Type::Date:
         t.numeric = true;
+        t.dateKeys = t.key.type() == Expression::Type::Date;
         t.keyLen = 8;
         break;
     case Expression::Type::Logical:

@@ -89,7 +89,8 @@ private:
         Expression key, cond;
         bool hasCond = false;
         bool condIsNotDeleted = false;
-        bool numeric = false;
+        bool numeric = false;   // numeric or date keys (dates as day numbers)
+        bool dateKeys = false;
         int keyLen = 0;
         bool descending = false;
         bool unique = false;

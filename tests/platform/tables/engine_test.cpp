@@ -235,6 +235,12 @@ TEST_F(EngineTest, DateAndNumericKeys) {
     EXPECT_FALSE(a.seek(2.5));
     ASSERT_TRUE(a.createTag("Vig", "Vigencia").ok);
     EXPECT_EQ(numbersInOrder(a), (std::vector<int>{2, 3, -4, 1}));
+    EXPECT_TRUE(a.seek("20100101"));
+    EXPECT_EQ(a.recno(), 3u);
+    a.setScopeTop("20110101");
+    a.setScopeBottom("20131231");
+    EXPECT_EQ(a.keyCount(), 1u);
+    a.clearScope();
     EXPECT_EQ(a.tagNames(), (std::vector<std::string>{"numero", "Vigencia", "Reg", "Vig"}));
 }
 
