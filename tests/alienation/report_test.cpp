@@ -265,3 +265,82 @@ TEST(ReportHook, AsTheCalculationsReportStep) {
 }
 
 } // namespace
+
+namespace {
+
+// A real run of each case, without reference tables (the factors fall back to their
+// defaults after their messages): the report the hook shows is the one the final state
+// and AuxVen rows give, and the calculation gets AuxVen back at its top.
+TEST(ReportHook, EveryCaseShowsItsReportAtTheEndOfTheRun) {
+    struct Case {
+        Screen screen;
+        std::string title;
+    };
+    const Case cases[] = {
+        {{CaseKind::SoloTerreno, false}, "I.S.R. POR ENAJENACION DE SOLO TERRENO"},
+        {{CaseKind::SoloTerreno, true}, "I.S.R. POR ENAJENACION DE SOLO TERRENO"},
+        {{CaseKind::SoloConstruccion, false}, "I.S.R. POR ENAJENACION DE SOLO CONSTRUCCION"},
+        {{CaseKind::SoloConstruccion, true}, "I.S.R. POR ENAJENACION DE SOLO CONSTRUCCION"},
+        {{CaseKind::TerrConstMisma8020, false},
+         "I.S.R. POR ENAJENACION DE TERR Y CONST MISMA FECHA OPCION 8020 "},
+        {{CaseKind::TerrConstMisma8020, true},
+         "I.S.R. POR ENAJENACION DE TERR Y CONST MISMA FECHA OPCION 8020"},
+        {{CaseKind::TerrConstMisma, false}, "I.S.R. POR ENAJENACION DE TERR Y CONST MISMA FECHA "},
+        {{CaseKind::TerrConstMisma, true}, "I.S.R. POR ENAJENACION DE TERR Y CONST MISMA FECHA"},
+        {{CaseKind::TerrConst, false}, "I.S.R. POR ENAJENACION DE TERR Y CONST DIF FECHA "},
+        {{CaseKind::TerrConst, true}, "I.S.R. POR ENAJENACION DE TERR Y CONST DIF FECHA "},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(caseText(k.screen));
+        ReportTables t;
+        for (const char* alias : {"Tablas", "Con_Tab", "TCongres", "Con_TCon"}) t.make(alias);
+        t.sellers({{"A", 60}, {"B", 40}});
+        CalcState s;
+        declare(s, k.screen, D(2011, 3, 15));
+        s.WM_NVENGRABADOS = C(2);
+        s.WM_NPRECIOVENTA_1525 = M(900000);
+        s.WM_NPRECITERRENOVENTA = M(300000);
+        s.WM_DFCOMPRATERR = s.WM_DCFCOMPRACONST = s.WM_DCFCOMPRA = s.WM_DTFCOMPRA = D(2005, 6, 1);
+        s.WM_NACOSTOCOMPRATERR = s.WM_NCACOSTOCOMPRACONST = s.WM_NCACOSTOCOMPRA = M(200000);
+        s.WM_NCATCOSTOCOMPRA = s.WM_NCACCOSTOCOMPRA = M(100000);
+        s.WM_DFECPAG = D(2011, 4, 20); // late: the split lines read TIndices
+
+        CalcEnv env{{t.db, t.ui}, t.program, makeReportHook({t.db, t.ui}, t.program)};
+        ASSERT_TRUE(calculate(env, s, k.screen));
+        const kit::RecordingPrompter::Call* shown = nullptr;
+        for (const auto& call : t.ui.calls)
+            if (call.kind == "report") {
+                EXPECT_EQ(shown, nullptr) << "one report per run";
+                shown = &call;
+            }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text, "Lic. JUAN PEREZ  Notario Publico No.    7");
+        ASSERT_FALSE(shown->lines.empty());
+        EXPECT_EQ(shown->lines[0], std::string(10, ' ') + k.title);
+        EXPECT_EQ(t.db.area("AuxVen").recno(), 1u);
+
+        const ReportId id = [&] {
+            switch (k.screen.kind) {
+            case CaseKind::SoloTerreno:
+                return k.screen.withDeductions ? ReportId::IMPRIMECALCULOTERRENOCON
+                                               : ReportId::IMPRIMECALCULOTERRENOSIN;
+            case CaseKind::SoloConstruccion:
+                return k.screen.withDeductions ? ReportId::IMPRIMECALCULOCONSTRUCCIONCON
+                                               : ReportId::IMPRIMECALCULOCONSTRUCCIONSIN;
+            case CaseKind::TerrConstMisma8020:
+            case CaseKind::TerrConstMisma:
+                return k.screen.withDeductions ? ReportId::IMPRIMECALCULOTERRCONSTMISMACON
+                                               : ReportId::IMPRIMECALCULOTERRCONSTMISMASIN;
+            case CaseKind::TerrConst: break;
+            }
+            return k.screen.withDeductions ? ReportId::IMPRIMECALCULOTERRCONSTCON
+                                           : ReportId::IMPRIMECALCULOTERRCONSTSIN;
+        }();
+        const std::string argument = k.screen.kind == CaseKind::TerrConstMisma8020 ? "8020" : "";
+        kit::RecordingPrompter quiet;
+        reference::Env again{t.db, quiet};
+        EXPECT_EQ(shown->lines, reportLines(again, s, id, argument));
+    }
+}
+
+} // namespace
