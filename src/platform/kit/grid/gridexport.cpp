@@ -108,7 +108,7 @@ ExportResult exportGridToSpreadsheet(const GridModel& model, Prompter& ui,
                                      const std::function<bool(const QUrl&)>& opener) {
     const QString base = QString::fromStdString(model.area().alias());
     const QString name = base + QLatin1Char('_') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")) +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss_zzz")) +
                          QStringLiteral(".xlsx");
     const QString path = QDir(QDir::tempPath()).filePath(name);
     ExportResult result = writeGridXlsx(model, path, base);

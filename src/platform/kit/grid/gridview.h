@@ -5,6 +5,7 @@
 // incremental search text.
 #include "platform/kit/grid/gridmodel.h"
 
+#include <QPointer>
 #include <QTableView>
 
 namespace kit {
@@ -61,7 +62,7 @@ private:
     void updateFrozenGeometry();
     void onStored(int row, int column);
 
-    GridModel* mModel = nullptr;
+    QPointer<GridModel> mModel;
     QTableView* mFrozen = nullptr;
     int mFrozenCount = 0;
     AfterEnter mAfterEnter = AfterEnter::Stay;
