@@ -7,6 +7,7 @@
 #include "qtapp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -203,5 +204,35 @@ TEST_F(MainWindowTest, ReindexarEndsTheProgramWhenATableCannotBeReopened) {
                                 "usuario. Por favor intente mas tarde");
     EXPECT_EQ(endedWith, 1);
 }
+
+#if __has_include("reference/ui/editors.h")
+// Closes whatever dialog the command opens, once it shows.
+void closeNextDialog(bool* seen) {
+    QTimer::singleShot(20, [seen] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            closeNextDialog(seen);
+            return;
+        }
+        *seen = true;
+        d->reject();
+    });
+}
+
+TEST_F(MainWindowTest, TheReferenceEditorButtonsOpenTheirDialogs) {
+    auto w = makeWindow();
+    w->show();
+    const auto& table = shell::COMMANDTABLE();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].tab != "TABLAS" || table[i].handler == "ACTUALIZATABLAS") continue;
+        SCOPED_TRACE(table[i].caption);
+        bool seen = false;
+        closeNextDialog(&seen);
+        w->ribbon()->button(i)->click();
+        EXPECT_TRUE(seen);
+    }
+    EXPECT_TRUE(w->isVisible());
+}
+#endif
 
 } // namespace
