@@ -198,5 +198,41 @@ TEST_F(CrashTest, KilledWriterLeavesACommittedConsistentTable) {
     EXPECT_GT(k.committed, 0);
 }
 
+TEST_F(CrashTest, CommitsThatLeaveTheIndexFileBehindAreRecoveredAtOpen) {
+    // On a large table a commit writes the records but not the whole index file;
+    // a process that then dies leaves an index that the next open rebuilds.
+    ASSERT_TRUE(engine.create("Hist", {{"Id", 'N', 10, 0}, {"Clave", 'C', 10, 0}, {"Valor", 'N', 10, 0}}).ok);
+    ASSERT_TRUE(engine.open("Hist").ok);
+    WorkArea& a = engine.area("Hist");
+    for (int i = 1; i <= 500; ++i) {
+        ASSERT_TRUE(a.appendBlank().ok);
+        ASSERT_TRUE(a.put("Id", static_cast<double>(i)).ok);
+    }
+    ASSERT_TRUE(a.createTag("id", "Id").ok);
+    engine.closeAll();
+    const std::string indexBefore = slurp(dir / "Hist.cdx");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        Engine e;
+        e.setDefaultFolder(dir);
+        if (!e.open("Hist").ok || !e.area("Hist").addIndex("Hist").ok) ::_exit(1);
+        WorkArea& w = e.area("Hist");
+        if (!w.seek(250.0) || !w.put("Id", 9999.0).ok || !w.commit().ok) ::_exit(2);
+        ::_exit(slurp(dir / "Hist.cdx") == indexBefore ? 0 : 3); // dies without closing
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFEXITED(st));
+    ASSERT_EQ(WEXITSTATUS(st), 0);
+    ASSERT_TRUE(engine.open("Hist").ok);
+    WorkArea& b = engine.area("Hist");
+    ASSERT_TRUE(b.addIndex("Hist").ok);
+    EXPECT_FALSE(b.seek(250.0));
+    EXPECT_TRUE(b.seek(9999.0));
+    EXPECT_EQ(b.recno(), 250u);
+    b.goBottom();
+    EXPECT_EQ(b.recno(), 250u);
+}
+
 } // namespace
 } // namespace tables::test
