@@ -22,12 +22,24 @@ constexpr std::string_view kShare = "999.9999";
 constexpr std::string_view kCount = "999";
 constexpr std::string_view kRate = "9.99999999";
 
-std::string money(Number n) { return TRANSFORM(n.value(), kMoney); }
-std::string vat(Number n) { return TRANSFORM(n.value(), kVat); }
-std::string count(Number n) { return TRANSFORM(n.value(), kCount); }
-std::string share(Number n) { return TRANSFORM(n.value(), kShare); }
-std::string rate(Number n) { return TRANSFORM(n.value(), kRate); }
-std::string date(Date d) { return DTOC(d); }
+std::string money(Number n) {
+    return TRANSFORM(n.value(), kMoney);
+}
+std::string vat(Number n) {
+    return TRANSFORM(n.value(), kVat);
+}
+std::string count(Number n) {
+    return TRANSFORM(n.value(), kCount);
+}
+std::string share(Number n) {
+    return TRANSFORM(n.value(), kShare);
+}
+std::string rate(Number n) {
+    return TRANSFORM(n.value(), kRate);
+}
+std::string date(Date d) {
+    return DTOC(d);
+}
 std::string factor(Number n, std::string_view picture = kFactor) {
     return TRANSFORM(n.value(), picture);
 }
@@ -35,7 +47,9 @@ std::string factor(Number n, std::string_view picture = kFactor) {
 std::string factor(const std::optional<Number>& n, std::string_view picture = kFactor) {
     return n ? factor(*n, picture) : std::string(picture.size(), ' ');
 }
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
+std::string blanks(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 const std::string kTitleRule(67, '=');
 const std::string kRule(67, '-');
@@ -83,8 +97,8 @@ private:
 // "INPC Venta: " sale "/" "INPC Compra: " acquisition "  =  " factor, each value trimmed.
 std::string inpcLine(Number sale, Number acquisition, Number inpcFactor,
                      std::string_view acquisitionPicture = kInpc) {
-    return "INPC Venta: " + format::ALLTRIM(factor(sale, kInpc)) + "/" + "INPC Compra: " +
-           format::ALLTRIM(factor(acquisition, acquisitionPicture)) + "  =  " +
+    return "INPC Venta: " + format::ALLTRIM(factor(sale, kInpc)) + "/" +
+           "INPC Compra: " + format::ALLTRIM(factor(acquisition, acquisitionPicture)) + "  =  " +
            format::ALLTRIM(factor(inpcFactor));
 }
 
@@ -122,11 +136,16 @@ void resultLine(Lines& out, std::string_view gainLabel, std::string_view lossLab
 
 std::string_view expenseDateLabel(ExpenseKind kind) {
     switch (kind) {
-    case ExpenseKind::GNA: return "Fecha Impuestos y Gastos notariales de Adq  .....";
-    case ExpenseKind::GNV: return "Fecha Impuestos y Gastos notariales de Venta .....";
-    case ExpenseKind::AV: return "Fecha de pagos por avaluos practicados...........";
-    case ExpenseKind::CMA: return "Fecha Comisiones y Mediaciones de Adquisicion....";
-    case ExpenseKind::CMV: return "Fecha Comisiones y Mediaciones de Venta..........";
+    case ExpenseKind::GNA:
+        return "Fecha Impuestos y Gastos notariales de Adq  .....";
+    case ExpenseKind::GNV:
+        return "Fecha Impuestos y Gastos notariales de Venta .....";
+    case ExpenseKind::AV:
+        return "Fecha de pagos por avaluos practicados...........";
+    case ExpenseKind::CMA:
+        return "Fecha Comisiones y Mediaciones de Adquisicion....";
+    case ExpenseKind::CMV:
+        return "Fecha Comisiones y Mediaciones de Venta..........";
     }
     return {};
 }
@@ -184,6 +203,23 @@ void improvementSlots(Lines& out, const CalcState& s, Part part) {
 
 enum class TableForm { Vat, Rate };
 
+// clang-format off
+// Headers of the seller table by seller type: resident, foreign on the price, foreign on
+// the gain.
+constexpr std::string_view kVatHeaders[3] = {
+    "Enaj       %             Base tarifa 154              Impuesto         Imp. G. IVA      Total IVA",
+    "Enaj       %             Base                       Impuesto(Ex 25% E) Imp. G. IVA      Total IVA",
+    "Enaj       %             Base                       Impuesto(Ex 30% U) Imp. G. IVA      Total IVA",
+};
+constexpr std::string_view kRateHeaders[3] = {
+    "Enaj       %             Base tarifa 154              Impuesto         Cociente",
+    "Enaj       %             Base                       Impuesto(Ex 25% E) Cociente",
+    "Enaj       %             Base                       Impuesto(Ex 30% U) Cociente",
+};
+constexpr std::string_view kSplitHeader =
+    "Enaj             Ganancia          Art. 154 Bis       Ent. Federativa           Federacion";
+// clang-format on
+
 int sellerType(const CalcState& s) {
     const double t = s.WM_NTIPOCA.value();
     return t == 2 ? 2 : t == 3 ? 3 : 1;
@@ -192,26 +228,14 @@ int sellerType(const CalcState& s) {
 void sellerTable(Lines& out, const CalcState& s, const std::vector<SellerRow>& rows, TableForm form,
                  Number price, Number gain) {
     const int type = sellerType(s);
-    if (form == TableForm::Vat) {
-        switch (type) {
-        case 1: out.add("Enaj       %             Base tarifa 154              Impuesto         Imp. G. IVA      Total IVA"); break;
-        case 2: out.add("Enaj       %             Base                       Impuesto(Ex 25% E) Imp. G. IVA      Total IVA"); break;
-        default: out.add("Enaj       %             Base                       Impuesto(Ex 30% U) Imp. G. IVA      Total IVA"); break;
-        }
-    } else {
-        switch (type) {
-        case 1: out.add("Enaj       %             Base tarifa 154              Impuesto         Cociente"); break;
-        case 2: out.add("Enaj       %             Base                       Impuesto(Ex 25% E) Cociente"); break;
-        default: out.add("Enaj       %             Base                       Impuesto(Ex 30% U) Cociente"); break;
-        }
-    }
+    out.add(std::string(form == TableForm::Vat ? kVatHeaders[type - 1] : kRateHeaders[type - 1]));
 
     Number total = 0;
     for (const SellerRow& r : rows) {
         // The share of the whole price or gain, not rounded.
         const Number shareOf = (type == 2 ? price : gain) * (r.AProp / Number(100));
-        const std::string lead = count(Number(static_cast<int>(r.recno))) + blanks(5) +
-                                 share(r.AProp) + blanks(9);
+        const std::string lead =
+            count(Number(static_cast<int>(r.recno))) + blanks(5) + share(r.AProp) + blanks(9);
         if (form == TableForm::Vat) {
             const Number base = type == 1 ? r.DGanAcum : shareOf;
             const Number tax = type == 1 ? r.EImporTa * r.CAnios : r.EImporTa;
@@ -238,7 +262,7 @@ void sellerTable(Lines& out, const CalcState& s, const std::vector<SellerRow>& r
 void splitTable(Lines& out, reference::Env& env, const CalcState& s,
                 const std::vector<SellerRow>& rows) {
     out.empty();
-    out.add("Enaj             Ganancia          Art. 154 Bis       Ent. Federativa           Federacion");
+    out.add(std::string(kSplitHeader));
     const bool late = latePayment(s.WM_DFVENTA, s.WM_DFECPAG);
     Number totalA154B = 0;
     Number totalEntidad = 0;
@@ -254,7 +278,8 @@ void splitTable(Lines& out, reference::Env& env, const CalcState& s,
             continue;
         }
         reference::UpdateVars vars;
-        const Number uE = reference::CALCULAACTUALIZACION(env, r.EntFed, s.WM_DFVENTA, s.WM_DFECPAG, vars);
+        const Number uE =
+            reference::CALCULAACTUALIZACION(env, r.EntFed, s.WM_DFVENTA, s.WM_DFECPAG, vars);
         const Number uF =
             reference::CALCULAACTUALIZACION(env, r.Federacion, s.WM_DFVENTA, s.WM_DFECPAG, vars);
         const Number pE = reference::INTERES(env, s.WM_DFVENTA, s.WM_DFECPAG);
@@ -347,8 +372,9 @@ void mismaStart(Lines& out, const CalcState& s, bool swappedForms) {
     out.empty();
     out.add(kPrecioAdqTerreno, money(s.WM_NTCOSTOCOMPRATERR_1533));
     out.add(kCostoAjustado);
-    UpdateGroup land{s.WM_NTFACAJUTERR, s.WM_NCINPCVENTA, s.WM_NCINPCCOMPRA, s.WM_NTFACINPCTERR,
-                     s.WM_NTMEJORFACTORTERR_1527, kCostoActTerreno, s.WM_NTCTOACTTERR_1534};
+    UpdateGroup land{
+        s.WM_NTFACAJUTERR,           s.WM_NCINPCVENTA, s.WM_NCINPCCOMPRA,     s.WM_NTFACINPCTERR,
+        s.WM_NTMEJORFACTORTERR_1527, kCostoActTerreno, s.WM_NTCTOACTTERR_1534};
     if (swappedForms) {
         land.adjustmentPicture = kInpc;
         land.acquisitionPicture = kFactor;
@@ -470,17 +496,18 @@ std::vector<std::string> reportLines(reference::Env& env, const CalcState& s, Re
     case ReportId::IMPRIMECALCULOTERRENOCON:
         head(out, kTitleTerreno, kHeadingCompraVenta, s);
         terrenoStart(out, s, true);
-        updateGroup(out, {s.WM_NFACAJUTERR, s.WM_NINPCVENTATERR, s.WM_NINPCCOMPRATERR,
-                          s.WM_NFACINPCTERR, s.WM_NMEJORFACTORTERR_1527,
-                          "Costo actualzado del terreno.....................",
-                          s.WM_NCTOACTTERR_1534});
+        updateGroup(out,
+                    {s.WM_NFACAJUTERR, s.WM_NINPCVENTATERR, s.WM_NINPCCOMPRATERR, s.WM_NFACINPCTERR,
+                     s.WM_NMEJORFACTORTERR_1527,
+                     "Costo actualzado del terreno.....................", s.WM_NCTOACTTERR_1534});
         noteLine(out, s.WLSETOMOEL10TERR);
         out.add(kRule);
         out.add("[DEDUCIBLES TERRENO]");
         out.empty();
         expenseEntries(out, s, Part::Land);
         out.empty();
-        out.add("Total deducibles del terreno.................", money(expenseTotal(s, Part::Land)));
+        out.add("Total deducibles del terreno.................",
+                money(expenseTotal(s, Part::Land)));
         out.empty();
         out.add("[MEJORAS TERRENO]");
         improvementSlots(out, s, Part::Land);
@@ -493,10 +520,10 @@ std::vector<std::string> reportLines(reference::Env& env, const CalcState& s, Re
     case ReportId::IMPRIMECALCULOCONSTRUCCIONSIN:
         head(out, kTitleConstruccion, kHeadingCompraVenta, s);
         construccionStart(out, s);
-        updateGroup(out, {s.WM_NCFACAJUCONST, s.WM_NCINPCVENTACONST, s.WM_NCINPCCOMPRACONST,
-                          s.WM_NCFACINPCCONST, s.WM_NCMEJORFACTORCONST_1530,
-                          "Costo actualzado del Construccion................",
-                          s.WM_NCCTOACTCONST_1538});
+        updateGroup(out,
+                    {s.WM_NCFACAJUCONST, s.WM_NCINPCVENTACONST, s.WM_NCINPCCOMPRACONST,
+                     s.WM_NCFACINPCCONST, s.WM_NCMEJORFACTORCONST_1530,
+                     "Costo actualzado del Construccion................", s.WM_NCCTOACTCONST_1538});
         noteLine(out, s.WLSETOMOEL10CONST);
         out.add(kRule);
         gainAndCounts(out, s, s.WM_NCANIOSCONST_1526);
@@ -505,10 +532,10 @@ std::vector<std::string> reportLines(reference::Env& env, const CalcState& s, Re
     case ReportId::IMPRIMECALCULOCONSTRUCCIONCON:
         head(out, kTitleConstruccion, kHeadingCompraVenta, s);
         construccionStart(out, s);
-        updateGroup(out, {s.WM_NCFACAJUCONST, s.WM_NCINPCVENTACONST, s.WM_NCINPCCOMPRACONST,
-                          s.WM_NCFACINPCCONST, s.WM_NCMEJORFACTORCONST_1530, kCostoActConst,
-                          s.WM_NCCTOACTCONST_1538,
-                          "Factor de actualizacion correspondient..........."});
+        updateGroup(out,
+                    {s.WM_NCFACAJUCONST, s.WM_NCINPCVENTACONST, s.WM_NCINPCCOMPRACONST,
+                     s.WM_NCFACINPCCONST, s.WM_NCMEJORFACTORCONST_1530, kCostoActConst,
+                     s.WM_NCCTOACTCONST_1538, "Factor de actualizacion correspondient..........."});
         noteLine(out, s.WLSETOMOEL10CONST);
         out.add(kRule);
         out.add("[DEDUCIBLES CONSTRUCCION]");
@@ -548,7 +575,8 @@ std::vector<std::string> reportLines(reference::Env& env, const CalcState& s, Re
         out.add("[DEDUCIBLES TERRENO]");
         expenseEntries(out, s, Part::Land);
         out.empty();
-        out.add("Total deducibles Terreno.........................", money(expenseTotal(s, Part::Land)));
+        out.add("Total deducibles Terreno.........................",
+                money(expenseTotal(s, Part::Land)));
         improvementSlots(out, s, Part::Land);
         out.empty();
         out.add("Total mejoras Terreno............................", money(SUMAMEJORASTERRENO(s)));
@@ -587,7 +615,8 @@ std::vector<std::string> reportLines(reference::Env& env, const CalcState& s, Re
         out.add("[DEDUCIBLES TERRENO]");
         expenseEntries(out, s, Part::Land);
         out.empty();
-        out.add("Total deducibles Terreno.........................", money(expenseTotal(s, Part::Land)));
+        out.add("Total deducibles Terreno.........................",
+                money(expenseTotal(s, Part::Land)));
         out.empty();
         improvementSlots(out, s, Part::Land);
         out.empty();

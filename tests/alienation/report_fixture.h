@@ -31,11 +31,21 @@ namespace alienation::reporttest {
 using format::Date;
 using format::Number;
 
-inline Date D(int y, int m, int d) { return Date::fromYMD(y, m, d); }
-inline Number M(double v) { return Number(v, 10, 2); } // money
-inline Number F(double v) { return Number(v, 10, 4); } // factor
-inline Number I(double v) { return Number(v, 10, 7); } // INPC value
-inline Number C(int v) { return Number(v); }           // count, years
+inline Date D(int y, int m, int d) {
+    return Date::fromYMD(y, m, d);
+}
+inline Number M(double v) {
+    return Number(v, 10, 2);
+} // money
+inline Number F(double v) {
+    return Number(v, 10, 4);
+} // factor
+inline Number I(double v) {
+    return Number(v, 10, 7);
+} // INPC value
+inline Number C(int v) {
+    return Number(v);
+} // count, years
 
 // One AuxVen row of a fixture.
 struct Seller {
@@ -585,14 +595,15 @@ inline ReportCase difCon() {
 }
 
 inline std::vector<ReportCase> reportCases() {
-    return {terrenoSin(), terrenoCon(),   construccionSin(), construccionCon(),
-            mismaSin8020(), mismaCon(), difSin(),          difCon()};
+    return {terrenoSin(),   terrenoCon(), construccionSin(), construccionCon(),
+            mismaSin8020(), mismaCon(),   difSin(),          difCon()};
 }
 
 // ---- Golden files ----
 
 inline std::filesystem::path goldenPath(const std::string& name) {
-    return std::filesystem::path(RV_SOURCE_DIR) / "tests" / "alienation" / "golden" / (name + ".txt");
+    return std::filesystem::path(RV_SOURCE_DIR) / "tests" / "alienation" / "golden" /
+           (name + ".txt");
 }
 
 // The lines of a golden file: every line ends with a line feed.
@@ -644,8 +655,8 @@ inline ::testing::AssertionResult matchesGolden(const std::string& name,
     for (const std::string& line : actual) out << line << '\n';
     return ::testing::AssertionFailure()
            << name << ": " << differences << " line(s) differ (expected " << expected.size()
-           << " lines, got " << actual.size() << "); report written to " << name
-           << ".actual.txt\n" << diff.str();
+           << " lines, got " << actual.size() << "); report written to " << name << ".actual.txt\n"
+           << diff.str();
 }
 
 } // namespace alienation::reporttest

@@ -149,13 +149,17 @@ TEST_F(LateLines, SaleInMarchPaidInApril) {
     c.state.WM_DFECPAG = D(2011, 4, 20);
     const std::vector<std::string> l = split();
     ASSERT_EQ(l.size(), 1u + 2 * 6 + 3);
-    EXPECT_EQ(l[2], std::string(36, ' ') + "Parte actualizada $          465.00     $        1,215.00");
-    EXPECT_EQ(l[3], std::string(36, ' ') + "Recargos          $          535.96     $        1,400.41");
+    EXPECT_EQ(l[2],
+              std::string(36, ' ') + "Parte actualizada $          465.00     $        1,215.00");
+    EXPECT_EQ(l[3],
+              std::string(36, ' ') + "Recargos          $          535.96     $        1,400.41");
     EXPECT_EQ(l[4], std::string(54, ' ') + std::string(40, '-'));
-    EXPECT_EQ(l[5], std::string(36, ' ') + "Suma              $       24,250.96     $       63,365.38");
+    EXPECT_EQ(l[5],
+              std::string(36, ' ') + "Suma              $       24,250.96     $       63,365.38");
     EXPECT_EQ(l[6], "");
     EXPECT_EQ(l[7].substr(0, 3), "  2");
-    EXPECT_EQ(l[11], std::string(36, ' ') + "Suma              $       16,167.31     $       39,114.46");
+    EXPECT_EQ(l[11],
+              std::string(36, ' ') + "Suma              $       16,167.31     $       39,114.46");
     EXPECT_EQ(l[12], "");
     EXPECT_EQ(l[13], "");
     EXPECT_EQ(l[14], std::string(132, '-'));
@@ -174,9 +178,12 @@ TEST_F(LateLines, DecemberSalePaidInJanuary) {
     ASSERT_EQ(l.size(), 1u + 2 * 6 + 3);
     // 23,250.00 × 1.01 = 23,482.50; 23,482.50 × 1.5 % = 352.2375 -> 352.24.
     // 60,749.97 × 1.01 = 61,357.4697 -> 61,357.47; × 1.5 % = 920.36205 -> 920.36.
-    EXPECT_EQ(l[2], std::string(36, ' ') + "Parte actualizada $          232.50     $          607.50");
-    EXPECT_EQ(l[3], std::string(36, ' ') + "Recargos          $          352.24     $          920.36");
-    EXPECT_EQ(l[5], std::string(36, ' ') + "Suma              $       23,834.74     $       62,277.83");
+    EXPECT_EQ(l[2],
+              std::string(36, ' ') + "Parte actualizada $          232.50     $          607.50");
+    EXPECT_EQ(l[3],
+              std::string(36, ' ') + "Recargos          $          352.24     $          920.36");
+    EXPECT_EQ(l[5],
+              std::string(36, ' ') + "Suma              $       23,834.74     $       62,277.83");
 }
 
 // Not late: no extra lines, and the totals add EntFed and Federacion.
@@ -198,7 +205,7 @@ TEST_F(LateLines, SellerTotalAddsThePayments) {
     };
     t.sellers(c.sellers);
     const auto lines = reportLines(env, c.state, c.report, c.argument);
-    const auto rule = std::find(lines.begin(), lines.end(), std::string(67, '-') );
+    const auto rule = std::find(lines.begin(), lines.end(), std::string(67, '-'));
     ASSERT_NE(rule, lines.end());
     // The seller table's rule is the last 67-dash rule before the split table.
     const auto header = std::find(lines.begin(), lines.end(), splitPart(lines).front());
@@ -219,9 +226,12 @@ TEST_F(LateLines, FailedInflationUpdatePrintsWhatItGot) {
     c.state.WM_DFECPAG = D(2014, 4, 20);
     const std::vector<std::string> l = split();
     ASSERT_EQ(l.size(), 1u + 2 * 6 + 3);
-    EXPECT_EQ(l[2], std::string(36, ' ') + "Parte actualizada $      -23,250.00     $      -60,749.97");
-    EXPECT_EQ(l[3], std::string(36, ' ') + "Recargos          $            0.00     $            0.00");
-    EXPECT_EQ(l[5], std::string(36, ' ') + "Suma              $            0.00     $            0.00");
+    EXPECT_EQ(l[2],
+              std::string(36, ' ') + "Parte actualizada $      -23,250.00     $      -60,749.97");
+    EXPECT_EQ(l[3],
+              std::string(36, ' ') + "Recargos          $            0.00     $            0.00");
+    EXPECT_EQ(l[5],
+              std::string(36, ' ') + "Suma              $            0.00     $            0.00");
     EXPECT_EQ(l[15], std::string(30, ' ') +
                          "$       38,750.00       $            0.00     $            0.00");
     // Two updates and two surcharge sums per seller, each with its message.
@@ -331,7 +341,8 @@ TEST(ReportHook, EveryCaseShowsItsReportAtTheEndOfTheRun) {
             case CaseKind::TerrConstMisma:
                 return k.screen.withDeductions ? ReportId::IMPRIMECALCULOTERRCONSTMISMACON
                                                : ReportId::IMPRIMECALCULOTERRCONSTMISMASIN;
-            case CaseKind::TerrConst: break;
+            case CaseKind::TerrConst:
+                break;
             }
             return k.screen.withDeductions ? ReportId::IMPRIMECALCULOTERRCONSTCON
                                            : ReportId::IMPRIMECALCULOTERRCONSTSIN;

@@ -23,7 +23,9 @@ std::string rtrim(std::string s) {
     return s;
 }
 
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool blank(const std::string& s) {
+    return s.find_first_not_of(' ') == std::string::npos;
+}
 
 std::string squeeze(const std::string& s) {
     std::istringstream in(s);
