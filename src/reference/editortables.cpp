@@ -161,7 +161,8 @@ bool storeCell(EditorEnv& env, tables::WorkArea& area, const std::string& field,
 }
 
 bool VALIDAGRABA(EditorEnv& env, TableKind kind, EditMode mode, const HeaderBuffer& buffer,
-                 std::uint32_t headerRecno) {
+                 std::uint32_t headerRecno, bool* busy) {
+    if (busy) *busy = false;
     const TableEditorSpec& spec = editorSpec(kind);
     tables::WorkArea& header = env.db.area(spec.headerAlias);
     tables::WorkArea& rows = env.db.area(spec.rowAlias);
@@ -176,11 +177,17 @@ bool VALIDAGRABA(EditorEnv& env, TableKind kind, EditMode mode, const HeaderBuff
         }
         if (!appendWithRetry(header, env.retry)) {
             datastore::ERRORADMI(env.ui, kInUse);
+            if (busy) *busy = true;
             return false;
         }
         header.lock();
     } else {
         header.go(headerRecno);
+        if (!lockWithRetry(header, env.retry)) {
+            datastore::ERRORADMI(env.ui, kInUse);
+            if (busy) *busy = true;
+            return false;
+        }
     }
     header.put("Numero", buffer.Numero);
     header.put("Nombre", buffer.Nombre);

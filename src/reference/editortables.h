@@ -85,9 +85,10 @@ bool storeCell(EditorEnv& env, tables::WorkArea& area, const std::string& field,
 bool storeLowerLimit(EditorEnv& env, tables::WorkArea& rows, format::Number value);
 
 // Aceptar: validates and saves the buffer; answers whether it saved. headerRecno is the
-// edited header's record (ignored when adding).
+// edited header's record (ignored when adding). busy, when given, tells whether the save
+// failed only because the table stayed busy (message 2 shown), so it may be tried again.
 bool VALIDAGRABA(EditorEnv& env, TableKind kind, EditMode mode, const HeaderBuffer& buffer,
-                 std::uint32_t headerRecno);
+                 std::uint32_t headerRecno, bool* busy = nullptr);
 
 // Cancelar (and any other close of an unsaved form): while adding, the rows stored under
 // a number that no header holds are deleted. Editing keeps everything already stored.

@@ -247,3 +247,39 @@ TEST(TableEditor, ListingRowsAndNotary) {
     EXPECT_EQ(rows[1], (std::pair<std::string, std::string>{" 12", "Doce"}));
     EXPECT_EQ(reference::notaryName(t.db), "JUAN PÉREZ NOTARIO");
 }
+
+TEST(TableEditor, RetriesAreBoundedInTime) {
+    const reference::RetryPolicy policy{std::chrono::milliseconds(100), std::chrono::milliseconds(10)};
+    int calls = 0;
+    EXPECT_TRUE(reference::retryFor([&] { return ++calls == 3; }, policy));
+    EXPECT_EQ(calls, 3);
+    calls = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(reference::retryFor([&] { ++calls; return false; }, policy));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+    EXPECT_GE(calls, 2);
+    EXPECT_LE(calls, 12);
+    // The program's own budget is about two seconds.
+    EXPECT_EQ(reference::RetryPolicy{}.budget, std::chrono::milliseconds(2000));
+}
+
+TEST(TableEditor, AceptarOnAHeaderHeldElsewhereWritesNothingAndSaysSo) {
+    EditorTables t;
+    t.addTable(TableKind::Tarifa, 4, "Cuatro", {{0.01, 100, 0}});
+    EditorTables::Other other(t.folder, "Tablas");
+    other.area("Tablas").goTop();
+    ASSERT_TRUE(other.area("Tablas").lock());
+    tables::WorkArea& h = t.area("Tablas");
+    h.goTop();
+    bool busy = false;
+    EXPECT_FALSE(reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Edita, buffer(4, 1, "Otra"),
+                                        h.recno(), &busy));
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(texts(t.ui), std::vector<std::string>{kInUse});
+    h.goTop();
+    EXPECT_EQ(reference::loadHeader(h).Nombre, "Cuatro");
+    // A refusal by the rules is not a busy table.
+    EXPECT_FALSE(reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Alta, buffer(0, 1), 0, &busy));
+    EXPECT_FALSE(busy);
+}

@@ -188,7 +188,11 @@ void TableFormDialog::leaveRenglones() {
 }
 
 void TableFormDialog::aceptar() {
-    mSaved = VALIDAGRABA(mEnv, mKind, mMode, buffer(), mHeaderRecno);
+    bool busy = false;
+    mSaved = VALIDAGRABA(mEnv, mKind, mMode, buffer(), mHeaderRecno, &busy);
+    // A table kept busy by another program leaves the form open with what was typed,
+    // to be accepted again; any other outcome closes it.
+    if (busy) return;
     accept();
 }
 
