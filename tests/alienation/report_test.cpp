@@ -355,3 +355,25 @@ TEST(ReportHook, EveryCaseShowsItsReportAtTheEndOfTheRun) {
 }
 
 } // namespace
+
+namespace {
+
+// Rows are numbered by record number: with record 2 deleted the rows are 1 and 3.
+TEST(Reports, RowsNumberedByRecordNumber) {
+    ReportTables t;
+    ReportCase c = terrenoSin();
+    c.sellers.push_back({"VENDEDOR TRES", 10, 9, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0});
+    t.sellers(c.sellers);
+    tables::WorkArea& av = t.db.area("AuxVen");
+    av.go(2);
+    ASSERT_TRUE(av.deleteRecord());
+    reference::Env env{t.db, t.ui};
+    const auto lines = reportLines(env, c.state, c.report, c.argument);
+    const auto split = splitPart(lines);
+    ASSERT_GE(split.size(), 3u);
+    EXPECT_EQ(split[1].substr(0, 8), "  1     ");
+    EXPECT_EQ(split[2].substr(0, 16), "  3     $       ");
+    EXPECT_EQ(split[3], "");
+}
+
+} // namespace
