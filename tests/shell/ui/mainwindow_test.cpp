@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -101,6 +102,14 @@ TEST_F(MainWindowTest, TitleRibbonMessageBarAndStatusLines) {
         EXPECT_EQ(w->statusLine(i)->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         EXPECT_EQ(w->statusLine(i)->font().pixelSize(), 16);
     }
+}
+
+TEST_F(MainWindowTest, TheRunsFontsResolveToMetricCompatibleFaces) {
+    const auto fonts = shell::ui::Fonts::make();
+    EXPECT_EQ(QFontInfo(fonts.OFONTCOURIER12).family(), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(QFontInfo(fonts.OFONTCOURIER12).pixelSize(), 12);
+    EXPECT_EQ(QFontInfo(fonts.OFONTARIAL36).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(fonts.OFONTARIAL36).pixelSize(), 16);
 }
 
 TEST_F(MainWindowTest, EveryWayOfClosingAsksFirst) {
