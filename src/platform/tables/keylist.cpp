@@ -1,6 +1,8 @@
 #include "platform/tables/keylist.h"
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 #include <stdexcept>
 
 namespace tables {
@@ -8,16 +10,16 @@ namespace tables {
 namespace {
 constexpr std::size_t kBlock = 512;     // entries per block after a rebuild
 constexpr std::size_t kMaxBlock = 1024; // a block this full is split in two
+
+bool lessKR(std::string_view a, std::uint32_t ra, std::string_view key, std::uint32_t recno) {
+    int c = a.compare(key);
+    return c < 0 || (c == 0 && ra < recno);
+}
 } // namespace
 
 bool keyLess(const KeyEntry& a, const KeyEntry& b) {
     int c = a.key.compare(b.key);
     return c < 0 || (c == 0 && a.recno < b.recno);
-}
-
-static bool lessKR(const KeyEntry& a, std::string_view key, std::uint32_t recno) {
-    int c = std::string_view(a.key).compare(key);
-    return c < 0 || (c == 0 && a.recno < recno);
 }
 
 void KeyList::clear() {
@@ -28,25 +30,7 @@ void KeyList::clear() {
     ++mVersion;
 }
 
-void KeyList::assignSorted(std::vector<KeyEntry>&& entries) {
-    clear();
-    mSize = entries.size();
-    for (std::size_t i = 0; i < entries.size(); i += kBlock) {
-        std::size_t end = std::min(entries.size(), i + kBlock);
-        mBlocks.emplace_back(std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(i)),
-                             std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(end)));
-    }
-    entries.clear();
-}
-
-std::vector<KeyEntry> KeyList::toVector() const {
-    std::vector<KeyEntry> out;
-    out.reserve(mSize);
-    for (const auto& b : mBlocks) out.insert(out.end(), b.begin(), b.end());
-    return out;
-}
-
-void KeyList::fixStarts(std::size_t) const {
+void KeyList::fixStarts() const {
     if (mStart.size() != mBlocks.size()) {
         mStart.resize(mBlocks.size());
         mStaleFrom = std::min(mStaleFrom, mBlocks.size());
@@ -60,97 +44,168 @@ void KeyList::fixStarts(std::size_t) const {
 }
 
 template <class Pred> std::size_t KeyList::partition(Pred pred) const {
-    fixStarts(0);
+    fixStarts();
     std::size_t lo = 0, hi = mBlocks.size();
     while (lo < hi) { // first block whose last entry fails pred
         std::size_t mid = (lo + hi) / 2;
-        if (pred(mBlocks[mid].back())) lo = mid + 1;
+        const Block& b = mBlocks[mid];
+        if (pred(b.key(b.size() - 1, mKeyLen), b.recnos.back())) lo = mid + 1;
         else hi = mid;
     }
     if (lo == mBlocks.size()) return mSize;
-    const auto& b = mBlocks[lo];
-    auto it = std::partition_point(b.begin(), b.end(), pred);
-    return mStart[lo] + static_cast<std::size_t>(it - b.begin());
+    const Block& b = mBlocks[lo];
+    std::size_t a = 0, z = b.size();
+    while (a < z) {
+        std::size_t mid = (a + z) / 2;
+        if (pred(b.key(mid, mKeyLen), b.recnos[mid])) a = mid + 1;
+        else z = mid;
+    }
+    return mStart[lo] + a;
 }
 
-void KeyList::insert(KeyEntry e) {
+std::size_t KeyList::blockFor(std::string_view key, std::uint32_t recno) const {
+    std::size_t lo = 0, hi = mBlocks.size();
+    while (lo < hi) {
+        std::size_t mid = (lo + hi) / 2;
+        const Block& b = mBlocks[mid];
+        if (lessKR(b.key(b.size() - 1, mKeyLen), b.recnos.back(), key, recno)) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+void KeyList::insert(std::string_view key, std::uint32_t recno) {
+    if (mSize == 0) mKeyLen = static_cast<int>(key.size());
+    if (key.size() != static_cast<std::size_t>(mKeyLen)) throw std::invalid_argument("KeyList: key length");
     ++mVersion;
     ++mSize;
     if (mBlocks.empty()) {
         mBlocks.emplace_back();
-        mBlocks.back().push_back(std::move(e));
+        mBlocks.back().keys.assign(key);
+        mBlocks.back().recnos.push_back(recno);
         mStaleFrom = 0;
         return;
     }
-    std::size_t lo = 0, hi = mBlocks.size();
-    while (lo < hi) {
-        std::size_t mid = (lo + hi) / 2;
-        if (keyLess(mBlocks[mid].back(), e)) lo = mid + 1;
-        else hi = mid;
+    std::size_t bi = std::min(blockFor(key, recno), mBlocks.size() - 1);
+    Block& b = mBlocks[bi];
+    std::size_t a = 0, z = b.size();
+    while (a < z) {
+        std::size_t mid = (a + z) / 2;
+        if (lessKR(b.key(mid, mKeyLen), b.recnos[mid], key, recno)) a = mid + 1;
+        else z = mid;
     }
-    if (lo == mBlocks.size()) lo = mBlocks.size() - 1;
-    auto& b = mBlocks[lo];
-    auto it = std::lower_bound(b.begin(), b.end(), e, keyLess);
-    b.insert(it, std::move(e));
+    const std::size_t L = static_cast<std::size_t>(mKeyLen);
+    b.keys.insert(a * L, key);
+    b.recnos.insert(b.recnos.begin() + static_cast<std::ptrdiff_t>(a), recno);
     if (b.size() > kMaxBlock) {
-        std::vector<KeyEntry> tail(std::make_move_iterator(b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2)),
-                                   std::make_move_iterator(b.end()));
-        b.resize(b.size() / 2);
-        mBlocks.insert(mBlocks.begin() + static_cast<std::ptrdiff_t>(lo + 1), std::move(tail));
+        const std::size_t half = b.size() / 2;
+        Block tail;
+        tail.keys.assign(b.keys, half * L, std::string::npos);
+        tail.recnos.assign(b.recnos.begin() + static_cast<std::ptrdiff_t>(half), b.recnos.end());
+        b.keys.resize(half * L);
+        b.recnos.resize(half);
+        mBlocks.insert(mBlocks.begin() + static_cast<std::ptrdiff_t>(bi + 1), std::move(tail));
     }
-    mStaleFrom = std::min(mStaleFrom, lo + 1);
+    mStaleFrom = std::min(mStaleFrom, bi + 1);
 }
 
 bool KeyList::erase(std::string_view key, std::uint32_t recno) {
-    std::size_t lo = 0, hi = mBlocks.size();
-    while (lo < hi) {
-        std::size_t mid = (lo + hi) / 2;
-        if (lessKR(mBlocks[mid].back(), key, recno)) lo = mid + 1;
-        else hi = mid;
+    if (key.size() != static_cast<std::size_t>(mKeyLen)) return false;
+    std::size_t bi = blockFor(key, recno);
+    if (bi == mBlocks.size()) return false;
+    Block& b = mBlocks[bi];
+    std::size_t a = 0, z = b.size();
+    while (a < z) {
+        std::size_t mid = (a + z) / 2;
+        if (lessKR(b.key(mid, mKeyLen), b.recnos[mid], key, recno)) a = mid + 1;
+        else z = mid;
     }
-    if (lo == mBlocks.size()) return false;
-    auto& b = mBlocks[lo];
-    auto it = std::partition_point(b.begin(), b.end(), [&](const KeyEntry& x) { return lessKR(x, key, recno); });
-    if (it == b.end() || it->recno != recno || it->key != key) return false;
-    b.erase(it);
+    if (a == b.size() || b.recnos[a] != recno || b.key(a, mKeyLen) != key) return false;
+    const std::size_t L = static_cast<std::size_t>(mKeyLen);
+    b.keys.erase(a * L, L);
+    b.recnos.erase(b.recnos.begin() + static_cast<std::ptrdiff_t>(a));
     --mSize;
     ++mVersion;
-    if (b.empty()) {
-        mBlocks.erase(mBlocks.begin() + static_cast<std::ptrdiff_t>(lo));
-        mStaleFrom = std::min(mStaleFrom, lo);
+    if (b.recnos.empty()) {
+        mBlocks.erase(mBlocks.begin() + static_cast<std::ptrdiff_t>(bi));
+        mStaleFrom = std::min(mStaleFrom, bi);
     } else {
-        mStaleFrom = std::min(mStaleFrom, lo + 1);
+        mStaleFrom = std::min(mStaleFrom, bi + 1);
     }
     return true;
 }
 
-const KeyEntry& KeyList::at(std::size_t rank) const {
+KeyList::Ref KeyList::at(std::size_t rank) const {
     if (rank >= mSize) throw std::out_of_range("KeyList::at");
-    fixStarts(0);
+    fixStarts();
     auto it = std::upper_bound(mStart.begin(), mStart.end(), rank);
     std::size_t b = static_cast<std::size_t>(it - mStart.begin()) - 1;
-    return mBlocks[b][rank - mStart[b]];
+    std::size_t i = rank - mStart[b];
+    return Ref{mBlocks[b].key(i, mKeyLen), mBlocks[b].recnos[i]};
 }
 
 std::size_t KeyList::lowerBound(std::string_view key, std::uint32_t recno) const {
-    return partition([&](const KeyEntry& x) { return lessKR(x, key, recno); });
+    return partition([&](std::string_view k, std::uint32_t r) { return lessKR(k, r, key, recno); });
 }
 
 std::size_t KeyList::find(std::string_view key, std::uint32_t recno) const {
     std::size_t r = lowerBound(key, recno);
     if (r < mSize) {
-        const KeyEntry& e = at(r);
+        Ref e = at(r);
         if (e.recno == recno && e.key == key) return r;
     }
     return npos;
 }
 
 std::size_t KeyList::lowerKey(std::string_view k) const {
-    return partition([&](const KeyEntry& x) { return std::string_view(x.key).compare(k) < 0; });
+    return partition([&](std::string_view key, std::uint32_t) { return key.compare(k) < 0; });
 }
 
 std::size_t KeyList::upperPrefix(std::string_view k) const {
-    return partition([&](const KeyEntry& x) { return std::string_view(x.key).substr(0, k.size()).compare(k) <= 0; });
+    return partition([&](std::string_view key, std::uint32_t) { return key.substr(0, k.size()).compare(k) <= 0; });
+}
+
+KeyBuilder::KeyBuilder(int keyLen, std::size_t expected) : mKeyLen(keyLen) {
+    mKeys.reserve(expected * static_cast<std::size_t>(keyLen));
+    mRecnos.reserve(expected);
+}
+
+void KeyBuilder::add(std::string_view key, std::uint32_t recno) {
+    if (key.size() != static_cast<std::size_t>(mKeyLen)) throw std::invalid_argument("KeyBuilder: key length");
+    mKeys.append(key);
+    mRecnos.push_back(recno);
+}
+
+void KeyBuilder::build(KeyList& out) {
+    const std::size_t n = mRecnos.size();
+    const std::size_t L = static_cast<std::size_t>(mKeyLen);
+    const char* keys = mKeys.data();
+    auto less = [&](std::uint32_t a, std::uint32_t b) {
+        int c = std::memcmp(keys + a * L, keys + b * L, L);
+        return c < 0 || (c == 0 && mRecnos[a] < mRecnos[b]);
+    };
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    if (!std::is_sorted(order.begin(), order.end(), less)) std::sort(order.begin(), order.end(), less);
+    out.clear();
+    out.mKeyLen = mKeyLen;
+    out.mSize = n;
+    out.mBlocks.reserve((n + kBlock - 1) / kBlock);
+    for (std::size_t i = 0; i < n; i += kBlock) {
+        const std::size_t end = std::min(n, i + kBlock);
+        KeyList::Block b;
+        b.keys.reserve((end - i) * L);
+        b.recnos.reserve(end - i);
+        for (std::size_t j = i; j < end; ++j) {
+            b.keys.append(keys + order[j] * L, L);
+            b.recnos.push_back(mRecnos[order[j]]);
+        }
+        out.mBlocks.push_back(std::move(b));
+    }
+    mKeys.clear();
+    mKeys.shrink_to_fit();
+    mRecnos.clear();
+    mRecnos.shrink_to_fit();
 }
 
 } // namespace tables

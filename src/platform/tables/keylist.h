@@ -2,6 +2,7 @@
 // The keys of one tag in memory: entries ordered by key bytes, then record
 // number, kept in blocks so that inserts, deletes, seeks and positions stay
 // cheap on large tables (no step costs more than a block plus a binary search).
+// Every key of a tag has the same length, so a block holds its keys side by side.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,21 +22,20 @@ class KeyList {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+    struct Ref {
+        std::string_view key; // valid until the list changes
+        std::uint32_t recno = 0;
+    };
+
     std::size_t size() const { return mSize; }
     bool empty() const { return mSize == 0; }
+    int keyLength() const { return mKeyLen; }
     void clear();
-    // Takes entries already sorted by keyLess.
-    void assignSorted(std::vector<KeyEntry>&& entries);
-    std::vector<KeyEntry> toVector() const;
-    template <class Fn> void forEach(Fn&& fn) const {
-        for (const auto& b : mBlocks)
-            for (const KeyEntry& e : b) fn(e);
-    }
 
-    void insert(KeyEntry e);
+    void insert(std::string_view key, std::uint32_t recno);
     bool erase(std::string_view key, std::uint32_t recno);
 
-    const KeyEntry& at(std::size_t rank) const;
+    Ref at(std::size_t rank) const;
     // First rank not before (key, recno).
     std::size_t lowerBound(std::string_view key, std::uint32_t recno) const;
     // Rank of exactly (key, recno), or npos.
@@ -45,18 +45,48 @@ public:
     // First rank whose key, cut to k's length, is above k (end of a prefix range).
     std::size_t upperPrefix(std::string_view k) const;
 
+    template <class Fn> void forEach(Fn&& fn) const {
+        for (const Block& b : mBlocks)
+            for (std::size_t i = 0; i < b.recnos.size(); ++i) fn(Ref{b.key(i, mKeyLen), b.recnos[i]});
+    }
+
     // Changes at every insert or erase: lets cursors know their rank went stale.
     std::uint64_t version() const { return mVersion; }
 
 private:
-    template <class Pred> std::size_t partition(Pred pred) const; // pred true on a leading run
-    void fixStarts(std::size_t fromBlock) const;
+    friend class KeyBuilder;
+    struct Block {
+        std::string keys; // recnos.size() keys of mKeyLen bytes
+        std::vector<std::uint32_t> recnos;
+        std::string_view key(std::size_t i, int len) const {
+            return std::string_view(keys.data() + i * static_cast<std::size_t>(len), static_cast<std::size_t>(len));
+        }
+        std::size_t size() const { return recnos.size(); }
+    };
+    template <class Pred> std::size_t partition(Pred pred) const; // pred(key, recno) true on a leading run
+    void fixStarts() const;
+    std::size_t blockFor(std::string_view key, std::uint32_t recno) const;
 
-    std::vector<std::vector<KeyEntry>> mBlocks;
+    int mKeyLen = 0;
+    std::vector<Block> mBlocks;
     mutable std::vector<std::size_t> mStart; // rank of each block's first entry
     mutable std::size_t mStaleFrom = 0;      // mStart valid below this block
     std::size_t mSize = 0;
     std::uint64_t mVersion = 0;
+};
+
+// Collects the keys of a tag in any order and hands them over sorted.
+class KeyBuilder {
+public:
+    explicit KeyBuilder(int keyLen, std::size_t expected = 0);
+    void add(std::string_view key, std::uint32_t recno); // key of exactly keyLen bytes
+    std::size_t size() const { return mRecnos.size(); }
+    void build(KeyList& out); // replaces out's keys; the builder is emptied
+
+private:
+    int mKeyLen;
+    std::string mKeys;
+    std::vector<std::uint32_t> mRecnos;
 };
 
 } // namespace tables

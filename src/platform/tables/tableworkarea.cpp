@@ -233,7 +233,7 @@ template <class Fn> Status TableWorkArea::change(Fn&& mutate) {
         bool member = memberKey(mTags[i], mBuf.data(), key);
         if (member == before[i].first && (!member || key == before[i].second)) continue;
         if (before[i].first) mTags[i].keys.erase(before[i].second, mRecno);
-        if (member) mTags[i].keys.insert({std::move(key), mRecno});
+        if (member) mTags[i].keys.insert(key, mRecno);
         mTagsDirty = true;
         ++mUnwrittenKeys;
     }
@@ -340,7 +340,7 @@ Status TableWorkArea::appendBlank() {
     mRankVersion = ~std::uint64_t{0};
     for (Tag& t : mTags) {
         std::string key;
-        if (memberKey(t, mBuf.data(), key)) t.keys.insert({std::move(key), mRecno});
+        if (memberKey(t, mBuf.data(), key)) t.keys.insert(key, mRecno);
     }
     if (!mTags.empty()) {
         mTagsDirty = true;
@@ -711,18 +711,17 @@ Status TableWorkArea::compileTag(Tag& t, const std::string& name, const std::str
 
 void TableWorkArea::rebuildTags(const std::vector<std::size_t>& which) {
     if (which.empty()) return;
-    std::vector<std::vector<KeyEntry>> lists(which.size());
-    for (auto& l : lists) l.reserve(mFile.count());
+    std::vector<KeyBuilder> lists;
+    for (std::size_t i : which) lists.emplace_back(mTags[i].keyLen, mFile.count());
     forEachRecord([&](std::uint32_t r, const char* rec) {
         const char* use = (mDirty && r == mRecno && !mEof) ? mBuf.data() : rec;
         for (std::size_t i = 0; i < which.size(); ++i) {
             std::string key;
-            if (memberKey(mTags[which[i]], use, key)) lists[i].push_back({std::move(key), r});
+            if (memberKey(mTags[which[i]], use, key)) lists[i].add(key, r);
         }
     });
     for (std::size_t i = 0; i < which.size(); ++i) {
-        std::sort(lists[i].begin(), lists[i].end(), keyLess);
-        mTags[which[i]].keys.assignSorted(std::move(lists[i]));
+        lists[i].build(mTags[which[i]].keys);
     }
     mRankVersion = ~std::uint64_t{0};
 }
@@ -767,22 +766,26 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
         std::vector<cdx::Entry>& entries = rr.tags[i].entries;
         bool trust = !pending && t.condIsNotDeleted && entries.size() == visible &&
                      rr.tags[i].keyLength == t.keyLen && rr.tags[i].numericKeys == t.numeric;
-        std::vector<KeyEntry> keys;
+        KeyBuilder keys(t.keyLen, trust ? entries.size() : 0);
+        std::string lastKey;
+        std::uint32_t lastRecno = 0;
         if (trust) {
-            keys.reserve(entries.size());
             for (cdx::Entry& e : entries) {
                 if (e.recno == 0 || e.recno > mFile.count() || e.key.size() != static_cast<std::size_t>(t.keyLen)) {
                     trust = false;
                     break;
                 }
-                keys.push_back({std::move(e.key), e.recno});
-                if (keys.size() > 1 && !keyLess(keys[keys.size() - 2], keys.back())) {
+                const int c = keys.size() > 0 ? std::string_view(lastKey).compare(e.key) : -1;
+                if (c > 0 || (c == 0 && lastRecno >= e.recno)) {
                     trust = false;
                     break;
                 }
+                keys.add(e.key, e.recno);
+                lastKey = std::move(e.key);
+                lastRecno = e.recno;
             }
         }
-        if (trust) t.keys.assignSorted(std::move(keys));
+        if (trust) keys.build(t.keys);
         // A tag of the same name from another file replaces the one we hold.
         auto same = std::find_if(mTags.begin(), mTags.end(), [&](const Tag& x) { return sameText(x.name, t.name); });
         std::size_t idx = static_cast<std::size_t>(same - mTags.begin());
@@ -793,25 +796,22 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
     // The keys that look right are checked against the records themselves, one
     // pass for all tags: every visible record must hold exactly its own key.
     if (!check.empty()) {
-        std::vector<std::vector<const std::string*>> byRecno(check.size());
-        for (std::size_t i = 0; i < check.size(); ++i) {
-            byRecno[i].assign(static_cast<std::size_t>(mFile.count()) + 1, nullptr);
-            const KeyList& kl = mTags[check[i]].keys;
-            for (std::size_t r = 0; r < kl.size(); ++r) {
-                const KeyEntry& e = kl.at(r);
-                if (byRecno[i][e.recno]) byRecno[i][0] = &e.key; // a record twice: mark the tag bad
-                byRecno[i][e.recno] = &e.key;
-            }
-        }
+        std::vector<std::vector<std::string_view>> byRecno(check.size());
         std::vector<bool> bad(check.size(), false);
-        for (std::size_t i = 0; i < check.size(); ++i) bad[i] = byRecno[i][0] != nullptr;
+        for (std::size_t i = 0; i < check.size(); ++i) {
+            byRecno[i].assign(static_cast<std::size_t>(mFile.count()) + 1, std::string_view());
+            mTags[check[i]].keys.forEach([&](const KeyList::Ref& e) {
+                if (byRecno[i][e.recno].data()) bad[i] = true; // a record twice
+                byRecno[i][e.recno] = e.key;
+            });
+        }
         forEachRecord([&](std::uint32_t r, const char* rec) {
             for (std::size_t i = 0; i < check.size(); ++i) {
                 if (bad[i]) continue;
                 std::string key;
                 bool member = memberKey(mTags[check[i]], rec, key);
-                const std::string* stored = byRecno[i][r];
-                if (member != (stored != nullptr) || (member && key != *stored)) bad[i] = true;
+                std::string_view stored = byRecno[i][r];
+                if (member != (stored.data() != nullptr) || (member && key != stored)) bad[i] = true;
             }
         });
         for (std::size_t i = 0; i < check.size(); ++i)
@@ -867,7 +867,7 @@ Status TableWorkArea::persistTags() {
         }
         if (t.hasCond && t.condIsNotDeleted) {
             td.entries.reserve(t.keys.size());
-            t.keys.forEach([&](const KeyEntry& e) { td.entries.push_back({e.key, e.recno}); });
+            t.keys.forEach([&](const KeyList::Ref& e) { td.entries.push_back({std::string(e.key), e.recno}); });
         } else {
             td.entries.reserve(entries.size());
             for (KeyEntry& e : entries) td.entries.push_back({std::move(e.key), e.recno});
@@ -991,7 +991,8 @@ Status TableWorkArea::pack() {
     if (Status s = ensureIndexForWrite(); !s) return s;
     const std::size_t recLen = static_cast<std::size_t>(mFile.recordLength());
     std::vector<char> kept;
-    std::vector<std::vector<KeyEntry>> lists(mTags.size());
+    std::vector<KeyBuilder> lists;
+    for (const Tag& t : mTags) lists.emplace_back(t.keyLen, mFile.count());
     std::uint32_t n = 0;
     bool ok = forEachRecord([&](std::uint32_t, const char* rec) {
         if (rec[0] == '*') return;
@@ -999,7 +1000,7 @@ Status TableWorkArea::pack() {
         kept.insert(kept.end(), rec, rec + recLen);
         for (std::size_t i = 0; i < mTags.size(); ++i) {
             std::string key;
-            if (memberKey(mTags[i], rec, key)) lists[i].push_back({std::move(key), n});
+            if (memberKey(mTags[i], rec, key)) lists[i].add(key, n);
         }
     });
     if (!ok) return Status::failure("No se puede leer la tabla " + mAlias);
@@ -1008,8 +1009,7 @@ Status TableWorkArea::pack() {
     kept.clear();
     kept.shrink_to_fit();
     for (std::size_t i = 0; i < mTags.size(); ++i) {
-        std::sort(lists[i].begin(), lists[i].end(), keyLess);
-        mTags[i].keys.assignSorted(std::move(lists[i]));
+        lists[i].build(mTags[i].keys);
     }
     mDeletedCount = 0;
     mLocks.clear();
