@@ -129,6 +129,30 @@ TEST_F(StartupTest, AStartupTableWithoutItsFieldsIsNotRewritten) {
     EXPECT_EQ(testing_rv::readFile(f.prog() / "INICIA.DBF"), before);
 }
 
+TEST_F(StartupTest, ADataTableThatCannotBeReadIsNeverReplaced) {
+    ASSERT_TRUE(start().run);
+    db.closeAll();
+    const std::string garbage(300, 'x');
+    for (const char* file : {"Params.dbf", "Tablas.dbf", "SalMin.dbf"}) {
+        SCOPED_TRACE(file);
+        const auto path = f.work() / file;
+        const std::string before = testing_rv::readFile(path);
+        testing_rv::writeFile(path, garbage);
+        tables::Engine e;
+        shell::ProgramState s;
+        s.programFolder = f.prog();
+        kit::RecordingPrompter ui;
+        datastore::NullMeterRunner meter;
+        const auto r = shell::STARTUP(e, s, ui, meter);
+        EXPECT_FALSE(r.run);
+        ASSERT_EQ(ui.calls.size(), 1u);
+        EXPECT_EQ(ui.calls[0].text, "La base de datos esta siendo usada en forma exclusiva por otro "
+                                    "usuario. Por favor intente mas tarde");
+        EXPECT_EQ(testing_rv::readFile(path), garbage);
+        testing_rv::writeFile(path, before);
+    }
+}
+
 TEST_F(StartupTest, AMissingWorkingFolderEndsTheStartWithAMessage) {
     std::filesystem::remove_all(f.work());
     const auto r = start();
