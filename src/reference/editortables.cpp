@@ -28,11 +28,11 @@ bool isNumeroOrder(const tables::WorkArea& area) {
 
 } // namespace
 
-const TableEditorSpec& editorSpec(TableKind kind) {
-    static const TableEditorSpec tarifa{"Tablas",          "Con_Tab", "Tablas Art. 154",
+const TableEditorTraits& editorTraits(TableKind kind) {
+    static const TableEditorTraits tarifa{"Tablas",          "Con_Tab", "Tablas Art. 154",
                                         "Art. 154 Generales", "Listado de tablas de ISR",
                                         false,             1};
-    static const TableEditorSpec ajuste{"TCongres",        "Con_TCon", "Tabla de ajuste",
+    static const TableEditorTraits ajuste{"TCongres",        "Con_TCon", "Tabla de ajuste",
                                         "Tabla de ajuste", "Listado de tablas de ajuste",
                                         true,              0};
     return kind == TableKind::Tarifa ? tarifa : ajuste;
@@ -83,22 +83,22 @@ void unlimitRows(tables::Engine& db, const std::string& rowAlias) {
 }
 
 bool lockHeaderForEdit(EditorEnv& env, TableKind kind) {
-    tables::WorkArea& header = env.db.area(editorSpec(kind).headerAlias);
+    tables::WorkArea& header = env.db.area(editorTraits(kind).headerAlias);
     if (lockWithRetry(header, env.retry)) return true;
     datastore::ERRORADMI(env.ui, kInUse);
     return false;
 }
 
 bool VRENGS(EditorEnv& env, TableKind kind, int n, double number) {
-    const TableEditorSpec& spec = editorSpec(kind);
-    tables::WorkArea& header = env.db.area(spec.headerAlias);
-    tables::WorkArea& rows = env.db.area(spec.rowAlias);
+    const TableEditorTraits& traits = editorTraits(kind);
+    tables::WorkArea& header = env.db.area(traits.headerAlias);
+    tables::WorkArea& rows = env.db.area(traits.rowAlias);
     if (headerExists(header, number)) {
         datastore::ERRORADMI(env.ui, kExists);
-        limitRows(env.db, spec.rowAlias, number);
+        limitRows(env.db, traits.rowAlias, number);
         return false;
     }
-    limitRows(env.db, spec.rowAlias, number);
+    limitRows(env.db, traits.rowAlias, number);
     // The count is accepted again every time the field is left: only the rows that
     // are missing are appended, so the table never holds more rows than its count.
     const std::vector<std::uint32_t> existing = visibleRecnos(rows);
@@ -110,7 +110,7 @@ bool VRENGS(EditorEnv& env, TableKind kind, int n, double number) {
             break;
         }
         rows.put("Numero", number);
-        if (spec.prefilledRows) {
+        if (traits.prefilledRows) {
             rows.put("LInf", static_cast<double>(i - 1));
             rows.put("LSup", (format::Number(i) - format::Number::lit("0.01")).value());
             rows.put("Factor", 0.0);
@@ -163,9 +163,9 @@ bool storeCell(EditorEnv& env, tables::WorkArea& area, const std::string& field,
 bool VALIDAGRABA(EditorEnv& env, TableKind kind, EditMode mode, const HeaderBuffer& buffer,
                  std::uint32_t headerRecno, bool* busy) {
     if (busy) *busy = false;
-    const TableEditorSpec& spec = editorSpec(kind);
-    tables::WorkArea& header = env.db.area(spec.headerAlias);
-    tables::WorkArea& rows = env.db.area(spec.rowAlias);
+    const TableEditorTraits& traits = editorTraits(kind);
+    tables::WorkArea& header = env.db.area(traits.headerAlias);
+    tables::WorkArea& rows = env.db.area(traits.rowAlias);
     if (buffer.Numero.value() == 0 || buffer.Rengs.value() == 0) {
         datastore::ERRORADMI(env.ui, kIncomplete);
         return false;
@@ -204,11 +204,11 @@ bool VALIDAGRABA(EditorEnv& env, TableKind kind, EditMode mode, const HeaderBuff
 }
 
 void discardUnsavedRows(EditorEnv& env, TableKind kind, double number) {
-    const TableEditorSpec& spec = editorSpec(kind);
-    tables::WorkArea& header = env.db.area(spec.headerAlias);
-    tables::WorkArea& rows = env.db.area(spec.rowAlias);
+    const TableEditorTraits& traits = editorTraits(kind);
+    tables::WorkArea& header = env.db.area(traits.headerAlias);
+    tables::WorkArea& rows = env.db.area(traits.rowAlias);
     if (headerExists(header, number)) return;
-    limitRows(env.db, spec.rowAlias, number);
+    limitRows(env.db, traits.rowAlias, number);
     for (const std::uint32_t recno : visibleRecnos(rows)) {
         rows.go(recno);
         if (!lockWithRetry(rows, env.retry)) {
@@ -227,11 +227,11 @@ void CANCELAEDICION(EditorEnv& env, TableKind kind, EditMode mode, const HeaderB
 }
 
 bool BORRA(EditorEnv& env, TableKind kind, const HeaderBuffer& buffer, std::uint32_t headerRecno) {
-    const TableEditorSpec& spec = editorSpec(kind);
-    tables::WorkArea& header = env.db.area(spec.headerAlias);
-    tables::WorkArea& rows = env.db.area(spec.rowAlias);
+    const TableEditorTraits& traits = editorTraits(kind);
+    tables::WorkArea& header = env.db.area(traits.headerAlias);
+    tables::WorkArea& rows = env.db.area(traits.rowAlias);
     if (!env.ui.yesNo("¿Desea borrar el registro?")) return false;
-    limitRows(env.db, spec.rowAlias, buffer.Numero.value());
+    limitRows(env.db, traits.rowAlias, buffer.Numero.value());
     const std::vector<std::uint32_t> recnos = visibleRecnos(rows);
     // Every row is locked before any is deleted, so a row held elsewhere leaves the
     // table whole.

@@ -19,7 +19,7 @@ enum class TableKind { Tarifa, Ajuste };
 enum class EditMode { Alta, Edita };
 
 // What differs between the two editors.
-struct TableEditorSpec {
+struct TableEditorTraits {
     std::string headerAlias;  // "Tablas" / "TCongres"
     std::string rowAlias;     // "Con_Tab" / "Con_TCon"
     std::string browseCaption;
@@ -28,7 +28,7 @@ struct TableEditorSpec {
     bool prefilledRows = false; // adjustment rows start at LInf i-1, LSup i-0.01
     int firstPosition = 1;      // what the "#" column shows for the first row
 };
-const TableEditorSpec& editorSpec(TableKind kind);
+const TableEditorTraits& editorTraits(TableKind kind);
 
 // What the editors work on: the open tables, the user and the lock retries.
 struct EditorEnv {

@@ -80,15 +80,15 @@ public:
     // A header with its rows; rows are (LInf, LSup, third value).
     void addTable(reference::TableKind kind, int numero, const std::string& nombre,
                   const std::vector<std::array<double, 3>>& rows) {
-        const reference::TableEditorSpec& spec = reference::editorSpec(kind);
-        tables::WorkArea& h = area(spec.headerAlias);
+        const reference::TableEditorTraits& traits = reference::editorTraits(kind);
+        tables::WorkArea& h = area(traits.headerAlias);
         must(h.appendBlank(), "header");
         h.put("Numero", static_cast<double>(numero));
         h.put("Nombre", nombre);
         h.put("Vigencia", D(2012, 1, 1));
         h.put("Rengs", static_cast<double>(rows.size()));
         finish(h);
-        tables::WorkArea& r = area(spec.rowAlias);
+        tables::WorkArea& r = area(traits.rowAlias);
         for (const auto& row : rows) {
             must(r.appendBlank(), "row");
             r.put("Numero", static_cast<double>(numero));
@@ -110,7 +110,7 @@ public:
 
     // The rows of a number in stored order, each as (LInf, LSup); counts visible rows.
     std::vector<std::pair<double, double>> rowsOf(reference::TableKind kind, int numero) {
-        tables::WorkArea& r = area(reference::editorSpec(kind).rowAlias);
+        tables::WorkArea& r = area(reference::editorTraits(kind).rowAlias);
         std::vector<std::pair<double, double>> out;
         const std::string order = r.orderName();
         r.clearScope();
@@ -127,7 +127,7 @@ public:
     }
 
     int headerCount(reference::TableKind kind) {
-        tables::WorkArea& h = area(reference::editorSpec(kind).headerAlias);
+        tables::WorkArea& h = area(reference::editorTraits(kind).headerAlias);
         const std::uint32_t saved = h.recno();
         int n = 0;
         h.scan([&] { ++n; });

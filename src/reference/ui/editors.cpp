@@ -24,8 +24,8 @@ bool tablesOpen(tables::Engine& db, kit::Prompter& ui, std::initializer_list<std
 
 void browse(QWidget* parent, tables::Engine& db, shell::ProgramState& st, kit::Prompter& ui,
             TableKind kind) {
-    const TableEditorSpec& spec = editorSpec(kind);
-    if (!tablesOpen(db, ui, {spec.headerAlias, spec.rowAlias})) return;
+    const TableEditorTraits& traits = editorTraits(kind);
+    if (!tablesOpen(db, ui, {traits.headerAlias, traits.rowAlias})) return;
     EditorEnv env{db, ui};
     TableBrowseDialog d(parent, env, st, kind);
     d.exec();

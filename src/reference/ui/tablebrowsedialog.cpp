@@ -17,13 +17,13 @@ namespace reference::ui {
 TableBrowseDialog::TableBrowseDialog(QWidget* parent, EditorEnv& env, const shell::ProgramState& st,
                                      TableKind kind)
     : QDialog(parent), mEnv(env), mState(st), mKind(kind), mUi(std::make_unique<Ui::TABLAS_BUSCA>()) {
-    const TableEditorSpec& spec = editorSpec(kind);
-    tables::WorkArea& header = env.db.area(spec.headerAlias);
+    const TableEditorTraits& traits = editorTraits(kind);
+    tables::WorkArea& header = env.db.area(traits.headerAlias);
     header.setOrder("numero");
     header.goTop();
 
     mUi->setupUi(this);
-    setWindowTitle(QString::fromStdString(spec.browseCaption));
+    setWindowTitle(QString::fromStdString(traits.browseCaption));
     kit::prepareDialog(this, st.WBGRADDLG, true);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -99,17 +99,17 @@ void TableBrowseDialog::buildBar() {
 
 void TableBrowseDialog::search(const QString& text) {
     mUi->c102->setText(text);
-    tables::WorkArea& header = mEnv.db.area(editorSpec(mKind).headerAlias);
+    tables::WorkArea& header = mEnv.db.area(editorTraits(mKind).headerAlias);
     if (SEEKTABLAS(header, text.toStdString())) grid()->syncToArea();
 }
 
 void TableBrowseDialog::headerClicked(int column) {
     if (mModel->headerBitmap(column) <= 0) return;
-    datastore::CHECA_INDICESTXB(1, column + 1, *mHeaderBrowse, mEnv.db, editorSpec(mKind).headerAlias);
+    datastore::CHECA_INDICESTXB(1, column + 1, *mHeaderBrowse, mEnv.db, editorTraits(mKind).headerAlias);
 }
 
 void TableBrowseDialog::openForm(EditMode mode) {
-    tables::WorkArea& header = mEnv.db.area(editorSpec(mKind).headerAlias);
+    tables::WorkArea& header = mEnv.db.area(editorTraits(mKind).headerAlias);
     if (mode == EditMode::Edita && header.eof()) return;
     {
         TableFormDialog form(this, mEnv, mState, mKind, mode);
@@ -130,14 +130,14 @@ std::vector<kit::ListingColumn> TableBrowseDialog::listingColumns() {
 }
 
 void TableBrowseDialog::printListing() {
-    const TableEditorSpec& spec = editorSpec(mKind);
-    tables::WorkArea& header = mEnv.db.area(spec.headerAlias);
+    const TableEditorTraits& traits = editorTraits(mKind);
+    tables::WorkArea& header = mEnv.db.area(traits.headerAlias);
     grid()->goTop();
     header.setOrder("numero");
     header.goTop();
     const std::string notary = notaryName(mEnv.db);
-    if (showListing) showListing(this, header, notary, spec.listingTitle, listingColumns());
-    else kit::showTableListing(this, header, notary, spec.listingTitle, listingColumns());
+    if (showListing) showListing(this, header, notary, traits.listingTitle, listingColumns());
+    else kit::showTableListing(this, header, notary, traits.listingTitle, listingColumns());
     header.goBottom();
     grid()->refresh();
 }
@@ -147,7 +147,7 @@ void TableBrowseDialog::exportGrid() {
 }
 
 void TableBrowseDialog::done(int result) {
-    mEnv.db.area(editorSpec(mKind).headerAlias).goTop();
+    mEnv.db.area(editorTraits(mKind).headerAlias).goTop();
     QDialog::done(result);
 }
 

@@ -34,7 +34,7 @@ QVariant position(int first, int row) { return static_cast<double>(row + first);
 
 std::vector<kit::GridColumn> TableFormDialog::rowColumns(TableKind kind, EditorEnv& env) {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    const int first = editorSpec(kind).firstPosition;
+    const int first = editorTraits(kind).firstPosition;
     auto lowerLimit = [&env](tables::WorkArea& rows, format::Number v, int) {
         return storeLowerLimit(env, rows, v);
     };
@@ -73,9 +73,9 @@ TableFormDialog::TableFormDialog(QWidget* parent, EditorEnv& env, const shell::P
                                  TableKind kind, EditMode mode)
     : QDialog(parent), mEnv(env), mState(st), mKind(kind), mMode(mode),
       mUi(std::make_unique<Ui::TABLAS_CATALOGO>()), mPage(std::make_unique<Ui::TABLAS_GRALES>()) {
-    const TableEditorSpec& spec = editorSpec(kind);
-    tables::WorkArea& header = env.db.area(spec.headerAlias);
-    tables::WorkArea& rows = env.db.area(spec.rowAlias);
+    const TableEditorTraits& traits = editorTraits(kind);
+    tables::WorkArea& header = env.db.area(traits.headerAlias);
+    tables::WorkArea& rows = env.db.area(traits.rowAlias);
     header.setOrder("numero");
     rows.setOrder("numero");
 
@@ -90,7 +90,7 @@ TableFormDialog::TableFormDialog(QWidget* parent, EditorEnv& env, const shell::P
     mReady = true;
 
     mUi->setupUi(this);
-    setWindowTitle(QString::fromStdString(spec.formCaption));
+    setWindowTitle(QString::fromStdString(traits.formCaption));
     auto* page = new QWidget;
     mPage->setupUi(page);
     mUi->c110->addTab(page, QStringLiteral("Generales"));
@@ -125,7 +125,7 @@ TableFormDialog::TableFormDialog(QWidget* parent, EditorEnv& env, const shell::P
 
     // Adding shows the rows stored under the number 0 (normally none).
     mShownNumber = b.Numero.value();
-    limitRows(env.db, spec.rowAlias, mShownNumber);
+    limitRows(env.db, traits.rowAlias, mShownNumber);
     mModel = std::make_unique<kit::GridModel>(rows, rowColumns(kind, env));
     kit::GridView* g = grid();
     g->setGridModel(mModel.get());
@@ -176,7 +176,7 @@ void TableFormDialog::leaveNumero() {
         discardUnsavedRows(mEnv, mKind, mShownNumber);
         mShownNumber = number;
     }
-    limitRows(mEnv.db, editorSpec(mKind).rowAlias, number);
+    limitRows(mEnv.db, editorTraits(mKind).rowAlias, number);
     grid()->refresh();
 }
 
@@ -223,7 +223,7 @@ void TableFormDialog::done(int result) {
 void TableFormDialog::finish() {
     if (mFinished || !mReady) return;
     mFinished = true;
-    const TableEditorSpec& spec = editorSpec(mKind);
+    const TableEditorTraits& traits = editorTraits(mKind);
     // However the form closes, an added table that was not saved leaves no rows behind.
     if (mMode == EditMode::Alta && !mSaved) {
         discardUnsavedRows(mEnv, mKind, mShownNumber);
@@ -231,8 +231,8 @@ void TableFormDialog::finish() {
         if (typed != mShownNumber) discardUnsavedRows(mEnv, mKind, typed);
     }
     if (grid()) grid()->setGridModel(nullptr);
-    unlimitRows(mEnv.db, spec.rowAlias);
-    tables::WorkArea& header = mEnv.db.area(spec.headerAlias);
+    unlimitRows(mEnv.db, traits.rowAlias);
+    tables::WorkArea& header = mEnv.db.area(traits.headerAlias);
     if (mMode == EditMode::Edita) header.unlock();
 }
 
