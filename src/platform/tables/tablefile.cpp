@@ -173,8 +173,11 @@ std::string TableFile::buildHeader(const std::vector<FieldDef>& fields, std::uin
         std::memcpy(&head[at], name.data(), std::min<std::size_t>(name.size(), 10));
         head[at + 11] = f.type;
         put32(head, at + 12, static_cast<std::uint32_t>(offset));
-        head[at + 16] = static_cast<char>(width);
-        head[at + 17] = static_cast<char>(f.type == 'N' || f.type == 'F' ? f.decimals : 0);
+        head[at + 16] = static_cast<char>(width & 0xFF);
+        // Character fields wider than 255 (Clipper, FoxPro) keep the high byte in the decimals.
+        head[at + 17] = static_cast<char>(f.type == 'N' || f.type == 'F' ? f.decimals
+                                          : f.type == 'C'                ? (width >> 8) & 0xFF
+                                                                         : f.decimals);
         offset += width;
     }
     put16(head, 10, offset);
@@ -443,37 +446,57 @@ bool TableFile::refreshCount() {
     return true;
 }
 
-Status TableFile::replaceContents(const char* records, std::uint32_t count) {
+Status TableFile::beginRewrite(Rewrite& rw) {
     if (mFd < 0 || !mWritable) return Status::failure("La tabla " + fileName(mPath) + " es de sólo lectura");
+    rw.fd = makeTemp(mPath, rw.tmp);
+    if (rw.fd < 0) return Status::failure("No se puede crear el archivo temporal de " + fileName(mPath));
+    struct stat st{};
+    if (::fstat(mFd, &st) == 0) ::fchmod(rw.fd, st.st_mode & 07777);
+    rw.written = 0;
+    return Status::success();
+}
+
+Status TableFile::appendRewrite(Rewrite& rw, const char* records, std::size_t bytes) {
+    if (!writeAll(rw.fd, records, bytes, static_cast<std::uint64_t>(mHeaderLen) + rw.written)) {
+        abortRewrite(rw);
+        return Status::failure("No se puede escribir el archivo temporal de " + fileName(mPath));
+    }
+    rw.written += bytes;
+    return Status::success();
+}
+
+void TableFile::abortRewrite(Rewrite& rw) {
+    if (rw.fd >= 0) ::close(rw.fd);
+    rw.fd = -1;
+    std::error_code ec;
+    if (!rw.tmp.empty()) std::filesystem::remove(rw.tmp, ec);
+    rw.tmp.clear();
+}
+
+Status TableFile::finishRewrite(Rewrite& rw, std::uint32_t count) {
     std::string head(static_cast<std::size_t>(mHeaderLen), '\0');
-    if (!readAll(mFd, head.data(), head.size(), 0)) return Status::failure("No se puede leer el encabezado de " + fileName(mPath));
+    bool ok = readAll(mFd, head.data(), head.size(), 0);
     stampDate(head);
     put32(head, 4, count);
     head[kFlagsByte] = static_cast<char>(mFlags);
     head[kPendingByte] = mPending ? 0x01 : 0x00;
-    std::filesystem::path tmp;
-    int fd = makeTemp(mPath, tmp);
-    if (fd < 0) return Status::failure("No se puede crear el archivo temporal de " + fileName(mPath));
-    struct stat st{};
-    if (::fstat(mFd, &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    bool ok = writeAll(fd, head.data(), head.size(), 0);
-    const std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(mRecLen);
-    ok = ok && writeAll(fd, records, bytes, head.size());
+    ok = ok && writeAll(rw.fd, head.data(), head.size(), 0);
     const char eof = 0x1A;
-    ok = ok && writeAll(fd, &eof, 1, head.size() + bytes);
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && writeAll(rw.fd, &eof, 1, head.size() + rw.written);
+    ok = ok && ::fsync(rw.fd) == 0;
     // The new file carries our open lock before it takes the table's name, so no
     // other open slips in between.
-    ok = ok && lockByte(fd, kOpenLock, mExclusive ? F_WRLCK : F_RDLCK);
+    ok = ok && lockByte(rw.fd, kOpenLock, mExclusive ? F_WRLCK : F_RDLCK);
     std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, mPath, ec);
+    if (ok) std::filesystem::rename(rw.tmp, mPath, ec);
     if (!ok || ec) {
-        ::close(fd);
-        std::filesystem::remove(tmp, ec);
+        abortRewrite(rw);
         return Status::failure("No se puede reescribir la tabla " + fileName(mPath));
     }
     ::close(mFd);
-    mFd = fd;
+    mFd = rw.fd;
+    rw.fd = -1;
+    rw.tmp.clear();
     mCount = count;
     return Status::success();
 }

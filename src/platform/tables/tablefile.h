@@ -69,9 +69,18 @@ public:
     // Shared tables: whether the file changed since our last look other than by
     // our own writes (its modification time moved).
     bool changedByOthers();
-    // Replaces the whole file by a new one built in a temporary file: header with
-    // count records taken from the records buffer. The new file keeps our locks.
-    Status replaceContents(const char* records, std::uint32_t count);
+    // Replaces the whole file by a new one built in a temporary file beside it:
+    // records are streamed in, then the header with their count; the new file
+    // takes the table's name (and keeps our locks) only once it is complete.
+    struct Rewrite {
+        int fd = -1;
+        std::filesystem::path tmp;
+        std::uint64_t written = 0;
+    };
+    Status beginRewrite(Rewrite& rw);
+    Status appendRewrite(Rewrite& rw, const char* records, std::size_t bytes);
+    Status finishRewrite(Rewrite& rw, std::uint32_t count);
+    void abortRewrite(Rewrite& rw);
     Status truncateRecords(); // count 0 (zap)
 
     // Locks: record locks and the append lock answer at once.

@@ -990,24 +990,34 @@ Status TableWorkArea::pack() {
     if (Status s = flush(); !s) return s;
     if (Status s = ensureIndexForWrite(); !s) return s;
     const std::size_t recLen = static_cast<std::size_t>(mFile.recordLength());
-    std::vector<char> kept;
+    TableFile::Rewrite rw;
+    if (Status s = mFile.beginRewrite(rw); !s) return s;
     std::vector<KeyBuilder> lists;
     for (const Tag& t : mTags) lists.emplace_back(t.keyLen, mFile.count());
+    std::string staged;
+    staged.reserve(1u << 20);
     std::uint32_t n = 0;
+    Status written;
     bool ok = forEachRecord([&](std::uint32_t, const char* rec) {
-        if (rec[0] == '*') return;
+        if (rec[0] == '*' || !written) return;
         ++n;
-        kept.insert(kept.end(), rec, rec + recLen);
+        staged.append(rec, recLen);
+        if (staged.size() >= (1u << 20)) {
+            written = mFile.appendRewrite(rw, staged.data(), staged.size());
+            staged.clear();
+        }
         for (std::size_t i = 0; i < mTags.size(); ++i) {
             std::string key;
             if (memberKey(mTags[i], rec, key)) lists[i].add(key, n);
         }
     });
-    if (!ok) return Status::failure("No se puede leer la tabla " + mAlias);
-    // The new file takes the table's name only once it is complete.
-    if (Status s = mFile.replaceContents(kept.data(), n); !s) return s;
-    kept.clear();
-    kept.shrink_to_fit();
+    if (written && !staged.empty()) written = mFile.appendRewrite(rw, staged.data(), staged.size());
+    if (!written) return written;
+    if (!ok) {
+        mFile.abortRewrite(rw);
+        return Status::failure("No se puede leer la tabla " + mAlias);
+    }
+    if (Status s = mFile.finishRewrite(rw, n); !s) return s;
     for (std::size_t i = 0; i < mTags.size(); ++i) {
         lists[i].build(mTags[i].keys);
     }
@@ -1030,31 +1040,28 @@ Status TableWorkArea::copyTo(const std::filesystem::path& dest) {
     if (!target.has_extension()) target += ".dbf";
     const std::uint32_t saved = mRecno;
     const bool savedEof = mEof;
-    std::vector<char> records;
-    const std::size_t recLen = static_cast<std::size_t>(mFile.recordLength());
-    std::uint32_t n = 0;
-    scan([&]() {
-        records.insert(records.end(), mBuf.begin(), mBuf.end());
-        records[records.size() - recLen] = ' ';
-        ++n;
-    });
-    std::string data = TableFile::buildHeader(mFile.fields(), n, false);
-    data.append(records.data(), records.size());
-    data.push_back(0x1A);
-    records.clear();
     std::filesystem::path tmp = target;
     tmp += ".tmp";
-    {
-        std::error_code ec;
-        FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f) return Status::failure("No se puede crear " + target.string());
-        bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-        ok = (std::fclose(f) == 0) && ok;
-        if (ok) std::filesystem::rename(tmp, target, ec);
-        if (!ok || ec) {
-            std::filesystem::remove(tmp, ec);
-            return Status::failure("No se puede escribir " + target.string());
-        }
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return Status::failure("No se puede crear " + target.string());
+    // The header goes first with no records and is written again with their count.
+    std::string head = TableFile::buildHeader(mFile.fields(), 0, false);
+    bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
+    std::uint32_t n = 0;
+    scan([&]() {
+        char flag = ' ';
+        ok = ok && std::fwrite(&flag, 1, 1, f) == 1 && std::fwrite(mBuf.data() + 1, 1, mBuf.size() - 1, f) == mBuf.size() - 1;
+        ++n;
+    });
+    ok = ok && std::fputc(0x1A, f) != EOF;
+    head = TableFile::buildHeader(mFile.fields(), n, false);
+    ok = ok && std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(head.data(), 1, head.size(), f) == head.size();
+    ok = (std::fclose(f) == 0) && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, target, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(tmp, ec);
+        return Status::failure("No se puede escribir " + target.string());
     }
     if (savedEof) setEof();
     else load(saved);
