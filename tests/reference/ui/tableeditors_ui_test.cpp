@@ -406,3 +406,27 @@ TEST_F(TableEditorsUi, TheRibbonCommandsOpenTheBrowses) {
         EXPECT_EQ(rows, tariff ? 0 : 1);
     }
 }
+
+TEST_F(TableEditorsUi, EnterInAFieldMovesOnAndRunsItsValidation) {
+    TableBrowseDialog d(nullptr, t.env, st, TableKind::Ajuste);
+    d.runForm = [&](TableFormDialog& f) {
+        f.show();
+        f.activateWindow();
+        QApplication::setActiveWindow(&f);
+        auto* numero = child<QLineEdit>(f, 100);
+        auto* renglones = child<QLineEdit>(f, 103);
+        numero->setFocus();
+        numero->setText(QStringLiteral("6"));
+        uitest::key(numero, Qt::Key_Return);
+        EXPECT_FALSE(numero->hasFocus());
+        renglones->setFocus();
+        ASSERT_TRUE(renglones->hasFocus());
+        renglones->setText(QStringLiteral("2"));
+        uitest::key(renglones, Qt::Key_Return);
+        EXPECT_EQ(f.grid()->model()->rowCount(), 2);
+        child<QPushButton>(f, 52)->click();
+    };
+    d.button(QStringLiteral("nuevo"))->click();
+    EXPECT_TRUE(t.rowsOf(TableKind::Ajuste, 6).empty());
+    EXPECT_TRUE(t.ui.calls.empty());
+}
