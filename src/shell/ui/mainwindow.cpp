@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QStatusBar>
 
@@ -26,6 +27,42 @@ protected:
         QWidget::resizeEvent(e);
         if (ribbon) ribbon->setGeometry(0, 0, width(), ribbon->height());
     }
+};
+
+// The message bar's keyboard indicators: caps and num lock as the window system
+// reports them with every key (X11 lock and Mod2 bits), insert mode toggled by Ins.
+class KeyIndicators : public QObject {
+public:
+    KeyIndicators(QObject* parent, QLabel* caps, QLabel* num, QLabel* ins)
+        : QObject(parent), mCaps(caps), mNum(num), mIns(ins) {
+        mCaps->setEnabled(false);
+        mNum->setEnabled(false);
+        mIns->setEnabled(true);
+        if (qApp) qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // Every key reaches its window once, then each widget it propagates through:
+        // only the window's copy counts.
+        if (watched->isWindowType() && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->nativeModifiers() != 0 || k->nativeScanCode() != 0) {
+                constexpr quint32 kLockMask = 1u << 1;
+                constexpr quint32 kMod2Mask = 1u << 4;
+                mCaps->setEnabled((k->nativeModifiers() & kLockMask) != 0);
+                mNum->setEnabled((k->nativeModifiers() & kMod2Mask) != 0);
+            }
+            if (e->type() == QEvent::KeyPress && k->key() == Qt::Key_Insert && !k->isAutoRepeat())
+                mIns->setEnabled(!mIns->isEnabled());
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QLabel* mCaps;
+    QLabel* mNum;
+    QLabel* mIns;
 };
 
 } // namespace
@@ -81,14 +118,18 @@ MainWindow::MainWindow(ProgramState& st, const StatusTexts& texts, const Fonts& 
     mMessage->setObjectName(QStringLiteral("message"));
     mMessage->setAlignment(Qt::AlignCenter);
     bar->addWidget(mMessage, 1);
-    for (const char* key : {"Caps", "Num", "Ins"}) {
-        auto* k = new QLabel(QString::fromUtf8(key), bar);
-        k->setObjectName(QStringLiteral("key") + QString::fromUtf8(key));
+    std::array<QLabel*, 3> keys{};
+    const std::array<const char*, 3> keyNames = {"Caps", "Num", "Ins"};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto* k = new QLabel(QString::fromUtf8(keyNames[i]), bar);
+        k->setObjectName(QStringLiteral("key") + QString::fromUtf8(keyNames[i]));
         k->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         k->setMinimumWidth(40);
         k->setAlignment(Qt::AlignCenter);
         bar->addPermanentWidget(k);
+        keys[i] = k;
     }
+    new KeyIndicators(this, keys[0], keys[1], keys[2]);
     setStatusBar(bar);
 
     const std::array<std::string, 4> lines = {

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QWindow>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -102,6 +104,22 @@ TEST_F(MainWindowTest, TitleRibbonMessageBarAndStatusLines) {
         EXPECT_EQ(w->statusLine(i)->palette().color(QPalette::WindowText), QColor(0, 0, 128));
         EXPECT_EQ(w->statusLine(i)->font().pixelSize(), 16);
     }
+}
+
+TEST_F(MainWindowTest, TheInsertKeyTogglesItsIndicator) {
+    auto w = makeWindow();
+    w->show();
+    auto* ins = w->findChild<QLabel*>(QStringLiteral("keyIns"));
+    ASSERT_NE(ins, nullptr);
+    EXPECT_TRUE(ins->isEnabled());
+    ASSERT_NE(w->windowHandle(), nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(w->windowHandle(), &press);
+    EXPECT_FALSE(ins->isEnabled());
+    QApplication::sendEvent(w->windowHandle(), &press);
+    EXPECT_TRUE(ins->isEnabled());
+    EXPECT_NE(w->findChild<QLabel*>(QStringLiteral("keyCaps")), nullptr);
+    EXPECT_NE(w->findChild<QLabel*>(QStringLiteral("keyNum")), nullptr);
 }
 
 TEST_F(MainWindowTest, TheRunsFontsResolveToMetricCompatibleFaces) {
