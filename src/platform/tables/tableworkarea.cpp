@@ -590,6 +590,7 @@ bool TableWorkArea::seek(std::string_view key) {
         }
         k.resize(static_cast<std::size_t>(t->keyLen), ' ');
     }
+    k = orderKey(*t, std::move(k));
     std::size_t lo, hi;
     scopeRange(*t, lo, hi);
     std::size_t r = t->keys.lowerKey(k);
@@ -614,7 +615,7 @@ bool TableWorkArea::seek(double key) {
     flush();
     refreshShared();
     mFound = false;
-    std::string k = encodeNum(key);
+    std::string k = orderKey(*t, encodeNum(key));
     std::size_t lo, hi;
     scopeRange(*t, lo, hi);
     std::size_t r = std::max(t->keys.lowerKey(k), lo);
@@ -630,14 +631,14 @@ bool TableWorkArea::seek(double key) {
 void TableWorkArea::setScopeTop(std::string_view key) {
     if (Tag* t = controlling()) {
         if (key.empty()) t->scopeTop.reset();
-        else t->scopeTop = searchKey(*t, key);
+        else t->scopeTop = orderKey(*t, *searchKey(*t, key));
     }
 }
 
 void TableWorkArea::setScopeBottom(std::string_view key) {
     if (Tag* t = controlling()) {
         if (key.empty()) t->scopeBottom.reset();
-        else t->scopeBottom = searchKey(*t, key);
+        else t->scopeBottom = orderKey(*t, *searchKey(*t, key));
     }
 }
 
@@ -656,9 +657,17 @@ void TableWorkArea::scan(const std::function<void()>& fn) {
 
 std::string TableWorkArea::makeKey(const Tag& t, const char* rec) const {
     Expression::Value v = t.key.eval(rec);
-    if (t.numeric) return encodeNum(v.number);
+    if (t.numeric) return orderKey(t, encodeNum(v.number));
     v.text.resize(static_cast<std::size_t>(t.keyLen), ' ');
-    return std::move(v.text);
+    return orderKey(t, std::move(v.text));
+}
+
+std::string TableWorkArea::orderKey(const Tag& t, std::string key) {
+    // A descending tag holds its keys with every byte inverted, so that the one
+    // ascending order of the key list walks it from the highest key down.
+    if (t.descending)
+        for (char& c : key) c = static_cast<char>(~static_cast<unsigned char>(c));
+    return key;
 }
 
 bool TableWorkArea::memberKey(const Tag& t, const char* rec, std::string& key) const {
@@ -752,6 +761,8 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
             return Status::failure("El índice " + fileName(file) + " tiene un índice que no se puede usar: " + s.message);
         t.descending = td.descending;
         t.unique = td.unique;
+        if (t.descending)
+            for (cdx::Entry& e : td.entries) e.key = orderKey(t, std::move(e.key));
         t.file = file;
         loaded.push_back(std::move(t));
     }
@@ -867,10 +878,10 @@ Status TableWorkArea::persistTags() {
         }
         if (t.hasCond && t.condIsNotDeleted) {
             td.entries.reserve(t.keys.size());
-            t.keys.forEach([&](const KeyList::Ref& e) { td.entries.push_back({std::string(e.key), e.recno}); });
+            t.keys.forEach([&](const KeyList::Ref& e) { td.entries.push_back({orderKey(t, std::string(e.key)), e.recno}); });
         } else {
             td.entries.reserve(entries.size());
-            for (KeyEntry& e : entries) td.entries.push_back({std::move(e.key), e.recno});
+            for (KeyEntry& e : entries) td.entries.push_back({orderKey(t, std::move(e.key)), e.recno});
         }
         files[t.file].push_back(std::move(td));
     }

@@ -103,6 +103,7 @@ private:
     Status compileTag(Tag& t, const std::string& name, const std::string& keyExpr, const std::string& forExpr) const;
     bool memberKey(const Tag& t, const char* rec, std::string& key) const;
     std::string makeKey(const Tag& t, const char* rec) const;
+    static std::string orderKey(const Tag& t, std::string key); // in-memory form of a key
     std::optional<std::string> searchKey(const Tag& t, std::string_view key) const;
     void rebuildTags(const std::vector<std::size_t>& which);
     Status loadIndexFile(const std::filesystem::path& file);

@@ -2,6 +2,7 @@
 #include "tablestest.h"
 
 #include "platform/format/codepage.h"
+#include "platform/tables/cdx.h"
 
 #include <algorithm>
 #include <vector>
@@ -362,6 +363,56 @@ TEST_F(EngineTest, TagsPersistAndReopenWithTheSameOrder) {
     a.scan([&] { byDate.push_back(a.recno()); });
     EXPECT_EQ(byDate, (std::vector<std::uint32_t>{1, 3, 5, 4})); // 2010, 2011, 2012, 2014
     EXPECT_FALSE(a.addIndex("nada").ok);
+}
+
+TEST_F(EngineTest, DescendingTagsOfAnotherEngineWalkDownwards) {
+    makeHeaders();
+    ASSERT_TRUE(engine.open("Tablas").ok);
+    WorkArea& w = engine.area("Tablas");
+    for (int n : {5, 1, 9, 3}) addHeader(w, n, "x", {});
+    engine.closeAll();
+    cdx::TagData t;
+    t.name = "BAJANDO";
+    t.keyExpr = "strZero(Numero,3)";
+    t.forExpr = "! deleted()";
+    t.keyLength = 3;
+    t.descending = true;
+    t.entries = {{"009", 3}, {"005", 1}, {"003", 4}, {"001", 2}};
+    cdx::TagData n = t;
+    n.name = "NUM";
+    n.keyExpr = "Numero";
+    n.numericKeys = true;
+    n.keyLength = 8;
+    n.entries.clear();
+    for (auto [v, r] : std::vector<std::pair<double, std::uint32_t>>{{9, 3}, {5, 1}, {3, 4}, {1, 2}})
+        n.entries.push_back({cdx::encodeNumericKey(v), r});
+    ASSERT_TRUE(cdx::writeCdx(dir / "Tablas.cdx", {t, n}).ok);
+
+    ASSERT_TRUE(engine.open("Tablas").ok);
+    WorkArea& a = engine.area("Tablas");
+    ASSERT_TRUE(a.addIndex("Tablas").ok);
+    EXPECT_EQ(numbersInOrder(a), (std::vector<int>{9, 5, 3, 1}));
+    EXPECT_TRUE(a.seek("003"));
+    EXPECT_EQ(a.keyNo(), 3u);
+    a.setScopeTop("005");
+    a.setScopeBottom("002");
+    EXPECT_EQ(numbersInOrder(a), (std::vector<int>{5, 3}));
+    a.clearScope();
+    ASSERT_TRUE(a.setOrder("num"));
+    EXPECT_EQ(numbersInOrder(a), (std::vector<int>{9, 5, 3, 1}));
+    EXPECT_TRUE(a.seek(5.0));
+    EXPECT_EQ(a.recno(), 1u);
+    addHeader(a, 7, "y", {});
+    EXPECT_EQ(numbersInOrder(a), (std::vector<int>{9, 7, 5, 3, 1}));
+    engine.closeAll();
+    // Written back as a descending tag, highest key first.
+    cdx::ReadResult rr = cdx::readCdx(dir / "Tablas.cdx");
+    ASSERT_TRUE(rr.status.ok) << rr.status.message;
+    ASSERT_EQ(rr.tags.size(), 2u);
+    EXPECT_TRUE(rr.tags[0].descending);
+    std::vector<std::string> keys;
+    for (const auto& e : rr.tags[0].entries) keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"009", "007", "005", "003", "001"}));
 }
 
 TEST_F(EngineTest, WritesWithoutTheIndexAddedKeepItInStep) {
