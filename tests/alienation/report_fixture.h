@@ -583,7 +583,7 @@ inline ReportCase difCon() {
     s.WLSETOMOEL10 = false;
     s.WM_NUTILCONSTRUCCION = M(660780);
     s.WM_NANIOS_1526 = C(3);
-    s.WM_NAUTILIDADANIO = M(206001.62);
+    s.WM_NAUTILIDADANIO = M(207001.62); // -66,291.90 / 5 + 660,780.00 / 3
     s.WM_NVENGRABADOS = C(2);
     c.sellers = {
         {"VENDEDOR UNO", 80, 3, 0, 142677.14, 142677.14, 0, 80000, 12800, 475590.48, 23779.52,

@@ -377,3 +377,100 @@ TEST(Reports, RowsNumberedByRecordNumber) {
 }
 
 } // namespace
+
+namespace {
+
+// Lines the golden files do not show: the rate form of a foreign resident on the price,
+// the loss labels of the construction and of the joint gain, the land's 10 % note, a
+// cost entered in current pesos and a calculation without sellers.
+TEST(Reports, LinesOutsideTheGoldenFiles) {
+    struct Case {
+        const char* what;
+        ReportCase report;
+        std::vector<std::string> present;      // in this order, not necessarily adjacent
+        std::vector<std::string> absentPrefix; // no line begins with these
+    };
+    std::vector<Case> cases;
+    {
+        // Base: (400,000 + 1,600,000) × 80 % and × 20 %; the total adds EImporTa.
+        ReportCase c = difCon();
+        c.state.WM_NTIPOCA = C(2);
+        cases.push_back(
+            {"rate form, type 2",
+             c,
+             {"Enaj       %             Base                       Impuesto(Ex 25% E) Cociente",
+              "  1      80.0000         $    1,600,000.00     $      142,677.14",
+              std::string(61, ' ') + "Importe Gravado Iva: $      80,000.00",
+              std::string(61, ' ') + "IVA Causado:         $      12,800.00",
+              "  2      20.0000         $      400,000.00     $       35,669.29",
+              std::string(49, ' ') + "$      178,346.43"},
+             {}});
+    }
+    {
+        ReportCase c = difCon();
+        c.state.WM_NUTILCONSTRUCCION = M(0);
+        c.state.WM_NAUTILIDADANIO = M(-13258.38);
+        cases.push_back({"construction and joint losses",
+                         c,
+                         {"Perdida del terreno..............................$      -66,291.90",
+                          "Perdida de la construccion.......................$            0.00",
+                          "Perdida Anual Conjunta...........................$      -13,258.38"},
+                         {"Utilidad"}});
+    }
+    {
+        ReportCase c = terrenoSin();
+        c.state.WLSETOMOEL10TERR = true;
+        cases.push_back({"land 10 % note",
+                         c,
+                         {"Costo actualzado del terreno.....................$      725,000.00",
+                          "Se tomo el 10% del precio de enajenacion", std::string(67, '-')},
+                         {}});
+    }
+    {
+        ReportCase c = terrenoCon();
+        c.state.WM_DFCOMPRATERR = D(2001, 5, 10);
+        c.state.WM_NACOSTOCOMPRATERR = M(90000);
+        cases.push_back({"cost in current pesos",
+                         c,
+                         {"Precio de adquisicion:...........................$       90,000.00"},
+                         {}});
+    }
+    {
+        ReportCase c = mismaCon();
+        c.sellers.clear();
+        cases.push_back({"no sellers",
+                         c,
+                         {"Enaj       %             Base tarifa 154              Impuesto         "
+                          "Imp. G. IVA      Total IVA",
+                          "", std::string(67, '-'), std::string(49, ' ') + "$            0.00", "",
+                          "Enaj             Ganancia          Art. 154 Bis       Ent. Federativa  "
+                          "         Federacion",
+                          "", std::string(132, '-'),
+                          std::string(30, ' ') +
+                              "$            0.00       $            0.00     $            0.00"},
+                         {"  1"}});
+    }
+    for (Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ReportTables t;
+        t.sellers(k.report.sellers);
+        reference::Env env{t.db, t.ui};
+        const std::vector<std::string> lines =
+            reportLines(env, k.report.state, k.report.report, k.report.argument);
+        auto at = lines.begin();
+        for (const std::string& want : k.present) {
+            const auto found = std::find(at, lines.end(), want);
+            EXPECT_NE(found, lines.end()) << "missing or out of order: " << shown(want);
+            if (found != lines.end()) at = found + 1;
+        }
+        for (const std::string& prefix : k.absentPrefix)
+            for (const std::string& l : lines) EXPECT_NE(l.rfind(prefix, 0), 0u) << shown(l);
+        // A cost entered in current pesos carries no conversion note.
+        if (k.report.state.WM_NACOSTOCOMPRATERR == k.report.state.WM_NCOSTOCOMPRATERR_1533) {
+            for (const std::string& l : lines)
+                EXPECT_EQ(l.find("(se convirio a pesos)"), std::string::npos) << shown(l);
+        }
+    }
+}
+
+} // namespace
