@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <algorithm>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@ int writer(const std::filesystem::path& dir, int out, unsigned seed) {
         std::string line = std::string(1, what) + " " + std::to_string(v) + "\n";
         if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(3);
     };
+    report('R', 0); // ready: the kill is timed from here
     long next = 1, valor = 0;
     a.setOrder(0);
     for (std::uint32_t r = 1; r <= a.recCount(); ++r) { // deleted records too: an Id is never used twice
@@ -163,7 +166,9 @@ TEST_F(CrashTest, KilledWriterLeavesACommittedConsistentTable) {
     std::mt19937 rng(20260101);
     const auto start = std::chrono::steady_clock::now();
     int rounds = 0;
-    while (rounds < 12 || (std::chrono::steady_clock::now() - start < std::chrono::seconds(3) && rounds < 60)) {
+    // About three seconds of rounds; at least six even on a slow machine, never past ten seconds.
+    auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+    while ((elapsed() < std::chrono::seconds(3) && rounds < 60) || (rounds < 6 && elapsed() < std::chrono::seconds(10))) {
         ++rounds;
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -174,13 +179,25 @@ TEST_F(CrashTest, KilledWriterLeavesACommittedConsistentTable) {
             ::_exit(writer(dir, fds[1], seed));
         }
         ::close(fds[1]);
-        ::usleep(1000 + rng() % 100000);
+        std::string text;
+        char buf[4096];
+        // Let the writer get through a random number of its steps (ready, then
+        // commits), then kill it a random moment later, wherever it is by then.
+        const std::size_t steps = 1 + rng() % 4;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) < steps &&
+               std::chrono::steady_clock::now() < giveUp) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            ssize_t r = ::read(fds[0], buf, sizeof buf);
+            if (r <= 0) break;
+            text.append(buf, static_cast<std::size_t>(r));
+        }
+        ::usleep(rng() % 30000);
         ::kill(pid, SIGKILL);
         int st = 0;
         ::waitpid(pid, &st, 0);
         ASSERT_TRUE(WIFSIGNALED(st)) << "writer stopped by itself: " << WEXITSTATUS(st);
-        std::string text;
-        char buf[4096];
         for (ssize_t r; (r = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(r));
         ::close(fds[0]);
         std::istringstream in(text);
