@@ -883,6 +883,12 @@ Status TableWorkArea::persistTags() {
             td.entries.reserve(entries.size());
             for (KeyEntry& e : entries) td.entries.push_back({orderKey(t, std::move(e.key)), e.recno});
         }
+        if (t.unique) {
+            // A unique tag of another engine holds the first record of each key only.
+            auto last = std::unique(td.entries.begin(), td.entries.end(),
+                                    [](const cdx::Entry& a, const cdx::Entry& b) { return a.key == b.key; });
+            td.entries.erase(last, td.entries.end());
+        }
         files[t.file].push_back(std::move(td));
     }
     if (Status s = flush(); !s) return s;
