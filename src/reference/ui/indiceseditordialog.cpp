@@ -1,6 +1,7 @@
 #include "reference/ui/indiceseditordialog.h"
 
 #include "platform/kit/base/dialogs.h"
+#include "platform/kit/base/gradient.h"
 #include "reference/editorindices.h"
 #include "reference/months.h"
 #include "ui_TINDICES_CATALOGO.h"
@@ -38,6 +39,8 @@ IndicesEditorDialog::IndicesEditorDialog(QWidget* parent, EditorEnv& env, const 
     auto* page = new QWidget;
     mPage->setupUi(page);
     mUi->c110->addTab(page, QStringLiteral("Generales"));
+    // The pages of a tab folder have their own brush.
+    kit::GradientBackground::apply(page, st.WBGRADFOL);
     kit::prepareDialog(this, st.WBGRADDLG, true);
 
     mModel = std::make_unique<kit::GridModel>(indices, columns(values, env));

@@ -2,6 +2,7 @@
 
 #include "platform/format/codepage.h"
 #include "platform/kit/base/dialogs.h"
+#include "platform/kit/base/gradient.h"
 #include "platform/kit/base/qtprompter.h"
 #include "reference/ui/nodefaultprompter.h"
 #include "ui_TABLAS_CATALOGO.h"
@@ -94,6 +95,8 @@ TableFormDialog::TableFormDialog(QWidget* parent, EditorEnv& env, const shell::P
     auto* page = new QWidget;
     mPage->setupUi(page);
     mUi->c110->addTab(page, QStringLiteral("Generales"));
+    // The pages of a tab folder have their own brush.
+    kit::GradientBackground::apply(page, st.WBGRADFOL);
     kit::prepareDialog(this, st.WBGRADDLG, true);
 
     mPage->c100->setValidator(new QRegularExpressionValidator(

@@ -7,7 +7,59 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include <string>
+
 namespace kit {
+
+namespace {
+
+// What an edit picture lets the user type: as many whole digits as it has digit
+// positions before its decimal point ("$" and "*" included) and as many decimals as
+// it has after it. Its "$", separators, blanks and "%" may stand in the text.
+class PictureNumberValidator : public QValidator {
+public:
+    PictureNumberValidator(const std::string& picture, QObject* parent) : QValidator(parent) {
+        bool digitSeen = false;
+        bool point = false;
+        for (const char ch : picture) {
+            const bool digit = ch == '9' || ch == '#' || ch == '$' || ch == '*';
+            if (digit) {
+                digitSeen = true;
+                ++(point ? mDecimals : mIntegers);
+            } else if (ch == '.' && digitSeen && !point) {
+                point = true;
+            }
+        }
+    }
+
+    State validate(QString& input, int&) const override {
+        int integers = 0;
+        int decimals = 0;
+        bool point = false;
+        bool sign = false;
+        for (const QChar ch : input) {
+            if (ch.isDigit()) {
+                if (point ? ++decimals > mDecimals : ++integers > mIntegers) return Invalid;
+            } else if (ch == QLatin1Char('.')) {
+                if (point || mDecimals == 0) return Invalid;
+                point = true;
+            } else if (ch == QLatin1Char('-')) {
+                if (sign || integers > 0 || point) return Invalid;
+                sign = true;
+            } else if (ch != QLatin1Char('$') && ch != QLatin1Char(',') && ch != QLatin1Char(' ') &&
+                       ch != QLatin1Char('%')) {
+                return Invalid;
+            }
+        }
+        return Acceptable;
+    }
+
+private:
+    int mIntegers = 0;
+    int mDecimals = 0;
+};
+
+} // namespace
 
 GridDelegate::GridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
@@ -20,9 +72,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     const auto* model = qobject_cast<const GridModel*>(index.model());
     const GridModel::Kind kind = model ? model->kind(index.column()) : GridModel::Kind::Number;
     if (kind == GridModel::Kind::Number) {
-        // Numbers as the edit pictures write them: digits, point, sign, separators.
-        edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[-$ 0-9.,%]*")), edit));
+        // Numbers as the edit pictures write them: digits, point, sign, separators,
+        // no more digits than the picture has places for.
+        const std::string& picture = model ? model->column(index.column()).editPicture : std::string();
+        if (!picture.empty()) edit->setValidator(new PictureNumberValidator(picture, edit));
+        else
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[-$ 0-9.,%]*")), edit));
     } else {
         edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         const int pos = model ? model->area().fieldPos(model->column(index.column()).field) : -1;
