@@ -232,8 +232,8 @@ template <class Fn> Status TableWorkArea::change(Fn&& mutate) {
         std::string key;
         bool member = memberKey(mTags[i], mBuf.data(), key);
         if (member == before[i].first && (!member || key == before[i].second)) continue;
-        if (before[i].first) mTags[i].keys.erase(before[i].second, mRecno);
-        if (member) mTags[i].keys.insert(key, mRecno);
+        if (before[i].first) eraseKey(mTags[i], before[i].second, mRecno);
+        if (member) insertKey(mTags[i], key, mRecno);
         mTagsDirty = true;
         ++mUnwrittenKeys;
     }
@@ -340,7 +340,7 @@ Status TableWorkArea::appendBlank() {
     mRankVersion = ~std::uint64_t{0};
     for (Tag& t : mTags) {
         std::string key;
-        if (memberKey(t, mBuf.data(), key)) t.keys.insert(key, mRecno);
+        if (memberKey(t, mBuf.data(), key)) insertKey(t, key, mRecno);
     }
     if (!mTags.empty()) {
         mTagsDirty = true;
@@ -662,6 +662,50 @@ std::string TableWorkArea::makeKey(const Tag& t, const char* rec) const {
     return orderKey(t, std::move(v.text));
 }
 
+// A unique tag shows the first record of each key only; the others wait in its
+// full list and step in when that record leaves the key.
+void TableWorkArea::insertKey(Tag& t, const std::string& key, std::uint32_t recno) {
+    if (!t.unique) {
+        t.keys.insert(key, recno);
+        return;
+    }
+    t.all->insert(key, recno);
+    if (t.all->at(t.all->lowerKey(key)).recno != recno) return;
+    std::size_t r = t.keys.lowerKey(key);
+    if (r < t.keys.size() && t.keys.at(r).key == key) t.keys.erase(key, t.keys.at(r).recno);
+    t.keys.insert(key, recno);
+}
+
+void TableWorkArea::eraseKey(Tag& t, const std::string& key, std::uint32_t recno) {
+    if (!t.unique) {
+        t.keys.erase(key, recno);
+        return;
+    }
+    t.all->erase(key, recno);
+    if (!t.keys.erase(key, recno)) return;
+    std::size_t r = t.all->lowerKey(key);
+    if (r < t.all->size() && t.all->at(r).key == key) t.keys.insert(key, t.all->at(r).recno);
+}
+
+void TableWorkArea::setKeys(Tag& t, KeyBuilder& built) {
+    if (!t.unique) {
+        built.build(t.keys);
+        return;
+    }
+    if (!t.all) t.all = std::make_unique<KeyList>();
+    built.build(*t.all);
+    KeyBuilder firsts(t.keyLen, t.all->size());
+    std::string_view last;
+    bool any = false;
+    t.all->forEach([&](const KeyList::Ref& e) {
+        if (any && e.key == last) return;
+        firsts.add(e.key, e.recno);
+        last = e.key;
+        any = true;
+    });
+    firsts.build(t.keys);
+}
+
 std::string TableWorkArea::orderKey(const Tag& t, std::string key) {
     // A descending tag holds its keys with every byte inverted, so that the one
     // ascending order of the key list walks it from the highest key down.
@@ -730,7 +774,7 @@ void TableWorkArea::rebuildTags(const std::vector<std::size_t>& which) {
         }
     });
     for (std::size_t i = 0; i < which.size(); ++i) {
-        lists[i].build(mTags[which[i]].keys);
+        setKeys(mTags[which[i]], lists[i]);
     }
     mRankVersion = ~std::uint64_t{0};
 }
@@ -761,6 +805,7 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
             return Status::failure("El índice " + fileName(file) + " tiene un índice que no se puede usar: " + s.message);
         t.descending = td.descending;
         t.unique = td.unique;
+        if (t.unique) t.all = std::make_unique<KeyList>();
         if (t.descending)
             for (cdx::Entry& e : td.entries) e.key = orderKey(t, std::move(e.key));
         t.file = file;
@@ -775,7 +820,7 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         Tag& t = loaded[i];
         std::vector<cdx::Entry>& entries = rr.tags[i].entries;
-        bool trust = !pending && t.condIsNotDeleted && entries.size() == visible &&
+        bool trust = !pending && !t.unique && t.condIsNotDeleted && entries.size() == visible &&
                      rr.tags[i].keyLength == t.keyLen && rr.tags[i].numericKeys == t.numeric;
         KeyBuilder keys(t.keyLen, trust ? entries.size() : 0);
         std::string lastKey;
@@ -988,7 +1033,10 @@ Status TableWorkArea::zap() {
     if (Status s = flush(); !s) return s;
     if (Status s = ensureIndexForWrite(); !s) return s;
     if (Status s = mFile.truncateRecords(); !s) return s;
-    for (Tag& t : mTags) t.keys.clear();
+    for (Tag& t : mTags) {
+        t.keys.clear();
+        if (t.all) t.all->clear();
+    }
     mDeletedCount = 0;
     mLocks.clear();
     mModified = true;
@@ -1036,7 +1084,7 @@ Status TableWorkArea::pack() {
     }
     if (Status s = mFile.finishRewrite(rw, n); !s) return s;
     for (std::size_t i = 0; i < mTags.size(); ++i) {
-        lists[i].build(mTags[i].keys);
+        setKeys(mTags[i], lists[i]);
     }
     mDeletedCount = 0;
     mLocks.clear();

@@ -8,6 +8,7 @@
 #include "platform/tables/tablefile.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -95,7 +96,8 @@ private:
         bool descending = false;
         bool unique = false;
         std::filesystem::path file;
-        KeyList keys;
+        KeyList keys;                 // what navigation sees
+        std::unique_ptr<KeyList> all; // unique tags: every record with its key
         std::optional<std::string> scopeTop, scopeBottom; // keys in stored form
     };
 
@@ -104,6 +106,9 @@ private:
     bool memberKey(const Tag& t, const char* rec, std::string& key) const;
     std::string makeKey(const Tag& t, const char* rec) const;
     static std::string orderKey(const Tag& t, std::string key); // in-memory form of a key
+    static void insertKey(Tag& t, const std::string& key, std::uint32_t recno);
+    static void eraseKey(Tag& t, const std::string& key, std::uint32_t recno);
+    static void setKeys(Tag& t, KeyBuilder& built);
     std::optional<std::string> searchKey(const Tag& t, std::string_view key) const;
     void rebuildTags(const std::vector<std::size_t>& which);
     Status loadIndexFile(const std::filesystem::path& file);

@@ -415,6 +415,50 @@ TEST_F(EngineTest, DescendingTagsOfAnotherEngineWalkDownwards) {
     EXPECT_EQ(keys, (std::vector<std::string>{"009", "007", "005", "003", "001"}));
 }
 
+TEST_F(EngineTest, UniqueTagsOfAnotherEngineShowTheFirstRecordOfEachKey) {
+    makeHeaders();
+    ASSERT_TRUE(engine.open("Tablas").ok);
+    WorkArea& w = engine.area("Tablas");
+    for (int n : {5, 1, 5, 3, 1}) addHeader(w, n, "x", {});
+    engine.closeAll();
+    cdx::TagData t;
+    t.name = "UNO";
+    t.keyExpr = "strZero(Numero,3)";
+    t.forExpr = "! deleted()";
+    t.keyLength = 3;
+    t.unique = true;
+    t.entries = {{"001", 2}, {"003", 4}, {"005", 1}};
+    ASSERT_TRUE(cdx::writeCdx(dir / "Tablas.cdx", {t}).ok);
+    ASSERT_TRUE(engine.open("Tablas").ok);
+    WorkArea& a = engine.area("Tablas");
+    ASSERT_TRUE(a.addIndex("Tablas").ok);
+    auto recnos = [&] {
+        std::vector<std::uint32_t> out;
+        a.scan([&] { out.push_back(a.recno()); });
+        return out;
+    };
+    EXPECT_EQ(recnos(), (std::vector<std::uint32_t>{2, 4, 1}));
+    EXPECT_EQ(a.keyCount(), 3u);
+    a.go(2);
+    ASSERT_TRUE(a.deleteRecord().ok); // the second 1 steps in
+    EXPECT_EQ(recnos(), (std::vector<std::uint32_t>{5, 4, 1}));
+    a.go(1);
+    ASSERT_TRUE(a.put("Numero", 7.0).ok); // the second 5 steps in, 7 joins
+    EXPECT_EQ(recnos(), (std::vector<std::uint32_t>{5, 4, 3, 1}));
+    addHeader(a, 3, "y", {}); // a later 3 stays out of sight
+    EXPECT_EQ(recnos(), (std::vector<std::uint32_t>{5, 4, 3, 1}));
+    EXPECT_TRUE(a.seek("003"));
+    EXPECT_EQ(a.recno(), 4u);
+    engine.closeAll();
+    cdx::ReadResult rr = cdx::readCdx(dir / "Tablas.cdx");
+    ASSERT_TRUE(rr.status.ok) << rr.status.message;
+    ASSERT_EQ(rr.tags.size(), 1u);
+    EXPECT_TRUE(rr.tags[0].unique);
+    ASSERT_EQ(rr.tags[0].entries.size(), 4u);
+    EXPECT_EQ(rr.tags[0].entries[1].key, "003");
+    EXPECT_EQ(rr.tags[0].entries[1].recno, 4u);
+}
+
 TEST_F(EngineTest, WritesWithoutTheIndexAddedKeepItInStep) {
     makeHeaders();
     ASSERT_TRUE(engine.open("Tablas").ok);
