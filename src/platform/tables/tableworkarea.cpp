@@ -1103,6 +1103,12 @@ Status TableWorkArea::copyTo(const std::filesystem::path& dest) {
     if (Status s = flush(); !s) return s;
     std::filesystem::path target = dest;
     if (!target.has_extension()) target += ".dbf";
+    // An existing file of that name in another case is the one replaced.
+    if (std::filesystem::path existing = findNoCase(target.parent_path(), target.filename().string()); !existing.empty())
+        target = existing;
+    std::error_code same;
+    if (std::filesystem::equivalent(target, mFile.path(), same))
+        return Status::failure("No se puede copiar la tabla " + mAlias + " sobre sí misma");
     const std::uint32_t saved = mRecno;
     const bool savedEof = mEof;
     std::filesystem::path tmp = target;

@@ -598,6 +598,8 @@ TEST_F(EngineTest, CopyToAndAppendFromMatchFieldsByName) {
     o.skip();
     EXPECT_EQ(o.getC("Nombre"), "tres      ");
     EXPECT_FALSE(o.appendFrom(dir / "NoHay.dbf").ok);
+    EXPECT_FALSE(o.copyTo(dir / "OTRA.dbf").ok); // not over itself
+    EXPECT_EQ(o.recCount(), 2u);
 }
 
 } // namespace
