@@ -37,12 +37,19 @@ void ProgressMeter::setText(const QString& text) { mText->setText(text); }
 int ProgressMeter::position() const { return mMeter->value(); }
 int ProgressMeter::total() const { return mMeter->maximum(); }
 
+void ProgressMeter::reject() {
+    if (mRunning) return;
+    QDialog::reject();
+}
+
 void ProgressMeter::run(QWidget* parent, const QString& text, int total,
                         const std::function<void(ProgressMeter&)>& action) {
     ProgressMeter m(parent, text, total);
+    m.mRunning = true;
     m.show();
     QCoreApplication::processEvents();
     action(m);
+    m.mRunning = false;
     m.close();
 }
 

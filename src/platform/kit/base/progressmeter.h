@@ -27,7 +27,11 @@ public:
     static void run(QWidget* parent, const QString& text, int total,
                     const std::function<void(ProgressMeter&)>& action);
 
+    // While the action runs, Escape and the close box leave the box up.
+    void reject() override;
+
 private:
+    bool mRunning = false;
     QLabel* mText;
     QProgressBar* mMeter;
     QPushButton* mCancel;
