@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tables {
 
@@ -1112,7 +1113,7 @@ Status TableWorkArea::copyTo(const std::filesystem::path& dest) {
     const std::uint32_t saved = mRecno;
     const bool savedEof = mEof;
     std::filesystem::path tmp = target;
-    tmp += ".tmp";
+    tmp += "." + std::to_string(::getpid()) + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return Status::failure("No se puede crear " + target.string());
     // The header goes first with no records and is written again with their count.
