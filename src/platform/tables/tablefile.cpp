@@ -276,6 +276,14 @@ Status TableFile::parseHeader(const std::string& head, std::uint64_t fileSize) {
         mFields.push_back(f);
     }
     if (offset != mRecLen) return bad("la longitud de registro no corresponde a los campos");
+    const bool visualFoxPro = mVersion == 0x30 || mVersion == 0x31 || mVersion == 0x32;
+    mBlank = blankRecord(mRecLen);
+    for (const FieldLayout& l : mLayout) {
+        const char t = l.def.type;
+        const bool binary = t == 'I' || t == 'B' || t == 'Y' || t == 'T' || t == '0' ||
+                            (visualFoxPro && l.def.width == 4 && (t == 'M' || t == 'G' || t == 'W'));
+        if (binary) std::fill_n(mBlank.begin() + l.offset, l.def.width, '\0');
+    }
     const std::uint64_t need = static_cast<std::uint64_t>(mHeaderLen) +
                                static_cast<std::uint64_t>(mCount) * static_cast<std::uint64_t>(mRecLen);
     if (need > fileSize) return bad("el número de registros no corresponde al tamaño del archivo");

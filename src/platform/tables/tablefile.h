@@ -93,6 +93,10 @@ public:
     std::int64_t modifiedNs() const;
 
     static std::string blankRecord(int recLen) { return std::string(static_cast<std::size_t>(recLen), ' '); }
+    // A blank record of this table: blanks, but zero bytes in the binary fields of
+    // Visual FoxPro (integer, double, currency, datetime, null flags, memo pointers),
+    // as that engine leaves them in a blank record.
+    const std::string& blankRecord() const { return mBlank; }
 
 private:
     Status parseHeader(const std::string& head, std::uint64_t fileSize);
@@ -118,6 +122,7 @@ private:
     std::uint32_t mCount = 0;
     std::vector<FieldLayout> mLayout;
     std::vector<FieldDef> mFields;
+    std::string mBlank;
 };
 
 } // namespace tables

@@ -97,7 +97,7 @@ Status TableWorkArea::open(const std::filesystem::path& file, OpenMode mode) {
     mFieldIndex.clear();
     for (std::size_t i = 0; i < mFile.fields().size(); ++i)
         mFieldIndex.emplace(upperAscii(mFile.fields()[i].name), static_cast<int>(i));
-    mBuf = TableFile::blankRecord(mFile.recordLength());
+    mBuf = mFile.blankRecord();
     mRecno = mFile.count() + 1;
     goTop();
     return Status::success();
@@ -158,7 +158,7 @@ void TableWorkArea::load(std::uint32_t recno) {
 
 void TableWorkArea::setEof() {
     mRecno = mFile.count() + 1;
-    std::fill(mBuf.begin(), mBuf.end(), ' ');
+    mBuf = mFile.blankRecord();
     mEof = true;
     mBof = false;
     mRankVersion = ~std::uint64_t{0};
@@ -323,7 +323,7 @@ Status TableWorkArea::appendBlank() {
     if (Status s = flush(); !s) return fail(s);
     if (!mFile.writable()) return fail(Status::failure("La tabla " + mAlias + " es de sólo lectura"));
     if (Status s = ensureIndexForWrite(); !s) return fail(s);
-    std::string blank = TableFile::blankRecord(mFile.recordLength());
+    const std::string& blank = mFile.blankRecord();
     if (mFile.exclusive()) {
         if (Status s = mFile.append(blank.data(), false); !s) return fail(s);
     } else {

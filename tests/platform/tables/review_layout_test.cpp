@@ -275,3 +275,85 @@ TEST_F(ReviewLayoutTest, LocksGoWithUnlockAndClose) {
 
 } // namespace
 } // namespace tables::test
+
+namespace tables::test {
+namespace {
+
+// A Visual FoxPro table as that engine writes it: version 0x30, the 263-byte
+// backlink after the terminator, a binary integer field and the hidden null-flags
+// field. Appends and packs here keep its layout, and a blank record holds what
+// that engine holds in a blank record (binary fields as zero bytes).
+TEST_F(ReviewLayoutTest, VisualFoxProTablesKeepTheirLayoutAndBlankBinaryFields) {
+    struct F {
+        const char* name;
+        char type;
+        int width;
+        int flags;
+    };
+    const F fields[] = {{"NOMBRE", 'C', 10, 0}, {"CUENTA", 'I', 4, 0}, {"MONTO", 'N', 8, 0}, {"_NullFlags", '0', 1, 0x05}};
+    const int n = 4;
+    const int headerLen = 32 + 32 * n + 1 + 263;
+    const int recLen = 1 + 10 + 4 + 8 + 1;
+    std::string h(static_cast<std::size_t>(headerLen), '\0');
+    h[0] = 0x30;
+    h[1] = 124;
+    h[2] = 5;
+    h[3] = 17;
+    h[4] = 1;
+    h[8] = static_cast<char>(headerLen & 0xFF);
+    h[9] = static_cast<char>(headerLen >> 8);
+    h[10] = static_cast<char>(recLen);
+    h[29] = 0x03;
+    int offset = 1;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t at = 32 + 32 * static_cast<std::size_t>(i);
+        std::string name(fields[i].name);
+        std::copy(name.begin(), name.end(), h.begin() + static_cast<std::ptrdiff_t>(at));
+        h[at + 11] = fields[i].type;
+        h[at + 12] = static_cast<char>(offset);
+        h[at + 16] = static_cast<char>(fields[i].width);
+        h[at + 18] = static_cast<char>(fields[i].flags);
+        offset += fields[i].width;
+    }
+    h[32 + 32 * n] = 0x0D;
+    const std::string backlink = std::string("..\\datos\\oficina.dbc");
+    std::copy(backlink.begin(), backlink.end(), h.begin() + 32 + 32 * n + 1);
+    std::string rec = std::string(" Antiguo   ") + std::string("\x07\x00\x00\x00", 4) + "      12" + std::string(1, '\0');
+    spit(dir / "Vfp.dbf", h + rec + "\x1A");
+
+    ASSERT_TRUE(engine.open("Vfp").ok);
+    WorkArea& a = engine.area("Vfp");
+    EXPECT_EQ(a.getC("Nombre"), "Antiguo   ");
+    EXPECT_EQ(a.getN("Cuenta").value(), 7.0);
+    ASSERT_TRUE(a.appendBlank().ok);
+    EXPECT_EQ(a.getN("Cuenta").value(), 0.0);
+    ASSERT_TRUE(a.put("Nombre", "Nuevo").ok);
+    ASSERT_TRUE(a.appendBlank().ok);
+    ASSERT_TRUE(a.deleteRecord().ok);
+    engine.closeAll();
+    std::string f = slurp(dir / "Vfp.dbf");
+    ASSERT_EQ(f.size(), static_cast<std::size_t>(headerLen + 3 * recLen + 1));
+    EXPECT_EQ(u8(f, 0), 0x30);
+    EXPECT_EQ(u32(f, 4), 3u);
+    EXPECT_EQ(u16(f, 8), headerLen);
+    EXPECT_EQ(f.substr(32, static_cast<std::size_t>(headerLen - 32)), h.substr(32)); // fields and backlink untouched
+    EXPECT_EQ(record(f, 1), rec);
+    EXPECT_EQ(record(f, 2), std::string(" Nuevo     ") + std::string(4, '\0') + std::string(8, ' ') + std::string(1, '\0'));
+    EXPECT_EQ(record(f, 3), std::string("*") + std::string(10, ' ') + std::string(4, '\0') + std::string(8, ' ') +
+                                std::string(1, '\0'));
+    EXPECT_EQ(u8(f, f.size() - 1), 0x1A);
+
+    ASSERT_TRUE(engine.open("Vfp").ok);
+    ASSERT_TRUE(engine.area("Vfp").pack().ok);
+    engine.closeAll();
+    f = slurp(dir / "Vfp.dbf");
+    ASSERT_EQ(f.size(), static_cast<std::size_t>(headerLen + 2 * recLen + 1));
+    EXPECT_EQ(u8(f, 0), 0x30);
+    EXPECT_EQ(u32(f, 4), 2u);
+    EXPECT_EQ(f.substr(32, static_cast<std::size_t>(headerLen - 32)), h.substr(32));
+    EXPECT_EQ(record(f, 2).substr(11, 4), std::string(4, '\0'));
+    EXPECT_EQ(u8(f, f.size() - 1), 0x1A);
+}
+
+} // namespace
+} // namespace tables::test
