@@ -357,3 +357,52 @@ TEST_F(ReviewLayoutTest, VisualFoxProTablesKeepTheirLayoutAndBlankBinaryFields) 
 
 } // namespace
 } // namespace tables::test
+
+namespace tables::test {
+namespace {
+
+// dBase III as older writers leave it: garbage after the NUL that ends a field
+// name, an extra byte after the terminator counted in the header length, and the
+// year byte as the last two digits. Records are found from the header length and
+// written back there; the bytes we do not own stay as they were.
+TEST_F(ReviewLayoutTest, OlderDBaseIIIHeadersOpenAndStayAsTheyWere) {
+    const int headerLen = 32 + 32 * 2 + 2;
+    const int recLen = 1 + 5 + 3;
+    std::string h(static_cast<std::size_t>(headerLen), '\0');
+    h[0] = 0x03;
+    h[1] = 99;
+    h[2] = 12;
+    h[3] = 31;
+    h[4] = 1;
+    h[8] = static_cast<char>(headerLen);
+    h[10] = static_cast<char>(recLen);
+    const std::string d1 = std::string("CLAVE\0xq\x01zz", 11) + "C";
+    const std::string d2 = std::string("NUM\0garbage", 11) + "N";
+    std::copy(d1.begin(), d1.end(), h.begin() + 32);
+    h[32 + 16] = 5;
+    std::copy(d2.begin(), d2.end(), h.begin() + 64);
+    h[64 + 16] = 3;
+    h[96] = 0x0D;
+    h[97] = 0x00;
+    spit(dir / "VIEJA.DBF", h + " abcde  7" + "\x1A");
+
+    ASSERT_TRUE(engine.open("vieja").ok);
+    WorkArea& a = engine.area("vieja");
+    ASSERT_EQ(a.fields().size(), 2u);
+    EXPECT_EQ(a.fields()[0].name, "CLAVE");
+    EXPECT_EQ(a.fields()[1].name, "NUM");
+    EXPECT_EQ(a.getC("clave"), "abcde");
+    EXPECT_EQ(a.getN("num").value(), 7.0);
+    ASSERT_TRUE(a.appendBlank().ok);
+    ASSERT_TRUE(a.put("Num", -12.0).ok);
+    engine.closeAll();
+    const std::string f = slurp(dir / "VIEJA.DBF");
+    ASSERT_EQ(f.size(), static_cast<std::size_t>(headerLen + 2 * recLen + 1));
+    EXPECT_EQ(u32(f, 4), 2u);
+    EXPECT_EQ(f.substr(4 + 4, static_cast<std::size_t>(headerLen - 8)), h.substr(8)); // only date and count move
+    EXPECT_EQ(record(f, 2), "      -12");
+    EXPECT_EQ(u8(f, f.size() - 1), 0x1A);
+}
+
+} // namespace
+} // namespace tables::test
