@@ -28,12 +28,14 @@ void check(const tables::Status& st, const std::string& what) {
 class Tables {
 public:
     explicit Tables(int sellers) {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("rv_bench_alienation_" + std::to_string(::getpid()) + "_" + std::to_string(sellers));
+        mFolder =
+            std::filesystem::temp_directory_path() /
+            ("rv_bench_alienation_" + std::to_string(::getpid()) + "_" + std::to_string(sellers));
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder);
         db.setDefaultFolder(mFolder);
-        for (const char* alias : {"Tablas", "Con_Tab", "TCongres", "Con_TCon", "TIndices", "AuxVen"}) {
+        for (const char* alias :
+             {"Tablas", "Con_Tab", "TCongres", "Con_TCon", "TIndices", "AuxVen"}) {
             const datastore::TableDef& def = datastore::CATALOGUEENTRY(alias);
             const std::string path = (mFolder / def.file).string();
             check(db.create(path, def.fields), alias);
@@ -139,7 +141,15 @@ void differentDates(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(landOnly)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(differentDates)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(landOnly)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(differentDates)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 BENCHMARK_MAIN();

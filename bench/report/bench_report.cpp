@@ -40,7 +40,8 @@ void BM_LineReportLayout(benchmark::State& state) {
     for (auto _ : state) {
         const kit::ReportDocument doc = kit::lineReportDocument(lines, kHeader, "Cálculo");
         kit::setUpReportPrinter(printer, doc);
-        const kit::ReportLayout layout(doc, printer, printer.pageRect(QPrinter::DevicePixel).size());
+        const kit::ReportLayout layout(doc, printer,
+                                       printer.pageRect(QPrinter::DevicePixel).size());
         pages = layout.pages().size();
         benchmark::DoNotOptimize(pages);
     }

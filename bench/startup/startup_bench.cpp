@@ -21,9 +21,12 @@ class SilentPrompter : public kit::Prompter {
 public:
     void info(const std::string&, const std::string&) override {}
     void alert(const std::string&, const std::string&) override {}
-    void stop(const std::string& t, const std::string&) override { std::fprintf(stderr, "%s\n", t.c_str()); }
+    void stop(const std::string& t, const std::string&) override {
+        std::fprintf(stderr, "%s\n", t.c_str());
+    }
     bool yesNo(const std::string&, const std::string&) override { return true; }
-    void showReport(const std::vector<std::string>&, const std::string&, const std::string&) override {}
+    void showReport(const std::vector<std::string>&, const std::string&,
+                    const std::string&) override {}
 };
 
 std::filesystem::path makeProgramFolder() {
@@ -79,7 +82,8 @@ BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond)->UseRealTime()
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

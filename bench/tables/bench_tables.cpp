@@ -20,7 +20,8 @@ struct History {
     tables::Engine engine;
 
     History() {
-        dir = std::filesystem::temp_directory_path() / ("rv_bench_tables_" + std::to_string(std::random_device{}()));
+        dir = std::filesystem::temp_directory_path() /
+              ("rv_bench_tables_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
         engine.setDefaultFolder(dir);
         build("Hist");
@@ -31,7 +32,8 @@ struct History {
         std::filesystem::remove_all(dir, ec);
     }
     void build(const std::string& name) {
-        engine.create(name, {{"Numero", 'N', 10, 0}, {"Nombre", 'C', 30, 0}, {"Vigencia", 'D', 8, 0}});
+        engine.create(name,
+                      {{"Numero", 'N', 10, 0}, {"Nombre", 'C', 30, 0}, {"Vigencia", 'D', 8, 0}});
         engine.open(name);
         tables::WorkArea& a = engine.area(name);
         std::mt19937 rng(7);
@@ -71,7 +73,8 @@ void BM_Seek(benchmark::State& state) {
     std::mt19937 rng(11);
     for (int i = 0; i < 1000; ++i) {
         a.go(1 + rng() % kRecords);
-        keys.push_back(format::STRZERO(a.getN("Numero").value(), 10) + format::UPPER(a.getC("Nombre")));
+        keys.push_back(format::STRZERO(a.getN("Numero").value(), 10) +
+                       format::UPPER(a.getC("Nombre")));
     }
     std::size_t i = 0, found = 0;
     for (auto _ : state) found += a.seek(keys[i++ % keys.size()]);

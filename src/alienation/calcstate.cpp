@@ -113,7 +113,9 @@ constexpr Number CalcState::*kExpenseNumber[2][2][5][9] = {
     },
 };
 
-constexpr int partIndex(Part p) { return p == Part::Land ? 0 : 1; }
+constexpr int partIndex(Part p) {
+    return p == Part::Land ? 0 : 1;
+}
 
 std::string upper(std::string_view text) {
     std::string out(text);
@@ -123,21 +125,27 @@ std::string upper(std::string_view text) {
 
 // ---- Building the table ----
 
-template <class T>
-constexpr VarType typeOf() {
-    if constexpr (std::is_same_v<T, std::string>) return VarType::Text;
-    else if constexpr (std::is_same_v<T, Number>) return VarType::Number;
-    else if constexpr (std::is_same_v<T, Date>) return VarType::Date;
-    else if constexpr (std::is_same_v<T, bool>) return VarType::Logical;
-    else if constexpr (std::is_same_v<T, std::optional<Number>>) return VarType::NumberOrText;
-    else if constexpr (std::is_same_v<T, Slots<Date>>) return VarType::DateSlots;
-    else if constexpr (std::is_same_v<T, Slots<Number>>) return VarType::NumberSlots;
-    else return VarType::LogicalSlots;
+template <class T> constexpr VarType typeOf() {
+    if constexpr (std::is_same_v<T, std::string>)
+        return VarType::Text;
+    else if constexpr (std::is_same_v<T, Number>)
+        return VarType::Number;
+    else if constexpr (std::is_same_v<T, Date>)
+        return VarType::Date;
+    else if constexpr (std::is_same_v<T, bool>)
+        return VarType::Logical;
+    else if constexpr (std::is_same_v<T, std::optional<Number>>)
+        return VarType::NumberOrText;
+    else if constexpr (std::is_same_v<T, Slots<Date>>)
+        return VarType::DateSlots;
+    else if constexpr (std::is_same_v<T, Slots<Number>>)
+        return VarType::NumberSlots;
+    else
+        return VarType::LogicalSlots;
 }
 
 // A scalar value into a variable of type T; false when the type does not fit.
-template <class T>
-bool assign(T& target, const VarValue& v) {
+template <class T> bool assign(T& target, const VarValue& v) {
     if constexpr (std::is_same_v<T, std::optional<Number>>) {
         // An empty text until calculated: a text (blank or not) makes it empty again.
         if (const auto* n = std::get_if<Number>(&v)) {
@@ -158,8 +166,7 @@ bool assign(T& target, const VarValue& v) {
     }
 }
 
-template <class T>
-VarValue valueOf(const T& source) {
+template <class T> VarValue valueOf(const T& source) {
     if constexpr (std::is_same_v<T, std::optional<Number>>) {
         if (source) return *source;
         return std::string();
@@ -186,8 +193,7 @@ VarInfo scalar(std::string name, T CalcState::*m, unsigned screens, bool deducti
     return v;
 }
 
-template <class T>
-VarInfo programScalar(std::string name, T shell::ProgramState::*m) {
+template <class T> VarInfo programScalar(std::string name, T shell::ProgramState::*m) {
     VarInfo v = makeInfo(std::move(name), typeOf<T>(), kMaskAll, false);
     v.program = true;
     v.get = [m](const CalcState&, const shell::ProgramState& p) { return valueOf(p.*m); };
@@ -195,8 +201,7 @@ VarInfo programScalar(std::string name, T shell::ProgramState::*m) {
     return v;
 }
 
-template <class T>
-VarInfo slots(std::string name, Slots<T> CalcState::*m, unsigned screens) {
+template <class T> VarInfo slots(std::string name, Slots<T> CalcState::*m, unsigned screens) {
     VarInfo v = makeInfo(std::move(name), typeOf<Slots<T>>(), screens, true);
     v.getAt = [m](const CalcState& s, int i) -> VarValue {
         if (i < 0 || i >= kSlots) return VarValue{};
@@ -209,8 +214,8 @@ VarInfo slots(std::string name, Slots<T> CalcState::*m, unsigned screens) {
     return v;
 }
 
-constexpr unsigned kLandParts = kMaskL | kMask8 | kMaskM | kMaskD;     // screens with land deductions
-constexpr unsigned kConstParts = kMaskC | kMask8 | kMaskM | kMaskD;    // with construction deductions
+constexpr unsigned kLandParts = kMaskL | kMask8 | kMaskM | kMaskD;  // screens with land deductions
+constexpr unsigned kConstParts = kMaskC | kMask8 | kMaskM | kMaskD; // with construction deductions
 constexpr unsigned kCC = kMaskC | kMask8 | kMaskM | kMaskD;
 constexpr unsigned kComb = kMask8 | kMaskM | kMaskD;
 
@@ -411,7 +416,8 @@ std::vector<VarInfo> buildTable() {
 
 std::string caseText(Screen screen) {
     for (const auto& c : kCaseNames)
-        if (c.kind == screen.kind) return std::string(c.stem) + (screen.withDeductions ? "Con" : "Sin");
+        if (c.kind == screen.kind)
+            return std::string(c.stem) + (screen.withDeductions ? "Con" : "Sin");
     return {};
 }
 
@@ -428,11 +434,16 @@ std::optional<Screen> screenOfCaseText(std::string_view text) {
 
 unsigned maskOf(CaseKind kind) {
     switch (kind) {
-    case CaseKind::SoloTerreno: return kMaskL;
-    case CaseKind::SoloConstruccion: return kMaskC;
-    case CaseKind::TerrConstMisma8020: return kMask8;
-    case CaseKind::TerrConstMisma: return kMaskM;
-    case CaseKind::TerrConst: return kMaskD;
+    case CaseKind::SoloTerreno:
+        return kMaskL;
+    case CaseKind::SoloConstruccion:
+        return kMaskC;
+    case CaseKind::TerrConstMisma8020:
+        return kMask8;
+    case CaseKind::TerrConstMisma:
+        return kMaskM;
+    case CaseKind::TerrConst:
+        return kMaskD;
     }
     return 0;
 }
@@ -484,7 +495,9 @@ void declarePart(CalcState& s, Part part, Date today) {
 
 } // namespace
 
-void DECLARAVARIABLESOTROSGASTOSTERRENO(CalcState& s, Date today) { declarePart(s, Part::Land, today); }
+void DECLARAVARIABLESOTROSGASTOSTERRENO(CalcState& s, Date today) {
+    declarePart(s, Part::Land, today);
+}
 
 void DECLARAVARIABLESOTROSGASTOSCONSTRUCCION(CalcState& s, Date today) {
     declarePart(s, Part::Construction, today);
@@ -498,12 +511,19 @@ BasicExpenseRef<Const> expenseOf(S& s, Part part, ExpenseKind kind, bool second)
     const int q = second ? 1 : 0;
     const int k = static_cast<int>(kind);
     const auto& n = kExpenseNumber[p][q][k];
-    return BasicExpenseRef<Const>{s.*kExpenseDate[p][q][k], s.*n[0], s.*n[1], s.*n[2], s.*n[3],
-                                  s.*n[4],                  s.*n[5], s.*n[6], s.*n[7], s.*n[8]};
+    return BasicExpenseRef<Const>{s.*kExpenseDate[p][q][k],
+                                  s.*n[0],
+                                  s.*n[1],
+                                  s.*n[2],
+                                  s.*n[3],
+                                  s.*n[4],
+                                  s.*n[5],
+                                  s.*n[6],
+                                  s.*n[7],
+                                  s.*n[8]};
 }
 
-template <bool Const, class S>
-BasicImprovementRef<Const> improvementsOf(S& s, Part part) {
+template <bool Const, class S> BasicImprovementRef<Const> improvementsOf(S& s, Part part) {
     if (part == Part::Land)
         return {s.WM_DFEMEJT, s.WM_NIAMEJT, s.WM_LDEMEJT, s.WM_NIMMEJT, s.WM_NANMEJT,
                 s.WM_NANDEMT, s.WM_NCODEMT, s.WM_NAJMEJT, s.WM_NFIMEJT, s.WM_NICMEJT,
@@ -521,7 +541,9 @@ ExpenseRef expense(CalcState& s, Part part, ExpenseKind kind, bool second) {
 ConstExpenseRef expense(const CalcState& s, Part part, ExpenseKind kind, bool second) {
     return expenseOf<true>(s, part, kind, second);
 }
-ImprovementRef improvements(CalcState& s, Part part) { return improvementsOf<false>(s, part); }
+ImprovementRef improvements(CalcState& s, Part part) {
+    return improvementsOf<false>(s, part);
+}
 ConstImprovementRef improvements(const CalcState& s, Part part) {
     return improvementsOf<true>(s, part);
 }
@@ -531,7 +553,9 @@ bool VarInfo::isSlots() const {
            type == VarType::LogicalSlots;
 }
 
-bool VarInfo::saved() const { return !isSlots() && name.rfind("WM", 0) == 0; }
+bool VarInfo::saved() const {
+    return !isSlots() && name.rfind("WM", 0) == 0;
+}
 
 const std::vector<VarInfo>& calcVariables() {
     static const std::vector<VarInfo> table = buildTable();

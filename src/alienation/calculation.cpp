@@ -27,9 +27,13 @@ tables::Status unknownCase(std::string_view text) {
     return tables::Status::failure("Tipo de calculo desconocido: " + std::string(text));
 }
 
-tables::WorkArea* auxVen(CalcEnv& env) { return env.ref.db.find("AuxVen"); }
+tables::WorkArea* auxVen(CalcEnv& env) {
+    return env.ref.db.find("AuxVen");
+}
 
-tables::Status noAuxVen() { return tables::Status::failure("La tabla AuxVen no esta abierta"); }
+tables::Status noAuxVen() {
+    return tables::Status::failure("La tabla AuxVen no esta abierta");
+}
 
 // A seller's share of x: equal parts, or by the row's AProp (divided by 100 first).
 Number shareOf(const CalcState& s, Number x, Number aprop) {
@@ -38,7 +42,9 @@ Number shareOf(const CalcState& s, Number x, Number aprop) {
 }
 
 // The AProp part of x, whatever the equal-shares choice.
-Number apropPart(Number x, Number aprop) { return ROUND(x * (aprop / Number(100)), 2); }
+Number apropPart(Number x, Number aprop) {
+    return ROUND(x * (aprop / Number(100)), 2);
+}
 
 // Writes the fields of the current row, keeping the first failure.
 class RowWriter {
@@ -68,7 +74,9 @@ bool tenPercentFloor(Number& updated, Number price) {
     return false;
 }
 
-Number capAt20(Number years) { return years > Number(20) ? Number(20) : years; }
+Number capAt20(Number years) {
+    return years > Number(20) ? Number(20) : years;
+}
 
 void reduceByNonTaxed(CalcState& s, std::initializer_list<Number*> amounts) {
     if (!nonTaxedOpen(s)) return;
@@ -108,7 +116,9 @@ void showReport(CalcEnv& env, CalcState& s, tables::WorkArea& av, ReportId id,
     if (env.onReport) env.onReport(s, id, argument);
 }
 
-int sellerType(const CalcState& s) { return static_cast<int>(s.WM_NTIPOCA.value()); }
+int sellerType(const CalcState& s) {
+    return static_cast<int>(s.WM_NTIPOCA.value());
+}
 
 // The provisional payment's split: 5 % of the gain to the state, at most the payment;
 // the rest to the federation. Neither is ever below 0.
@@ -206,7 +216,8 @@ tables::Status sameDate(CalcEnv& env, CalcState& s, std::string_view text, bool 
     if (split8020)
         reduceByNonTaxed(s, {&s.WM_NCACOSTOCOMPRA, &s.WM_NPRECIOVENTA_1525});
     else
-        reduceByNonTaxed(s, {&s.WM_NCATCOSTOCOMPRA, &s.WM_NCACCOSTOCOMPRA, &s.WM_NPRECIOVENTA_1525});
+        reduceByNonTaxed(s,
+                         {&s.WM_NCATCOSTOCOMPRA, &s.WM_NCACCOSTOCOMPRA, &s.WM_NPRECIOVENTA_1525});
 
     if (!dwellingStep(env.ref.ui, s, kind)) {
         endAtExemption(s, *variant, {Part::Land, Part::Construction});
@@ -254,7 +265,8 @@ tables::Status sameDate(CalcEnv& env, CalcState& s, std::string_view text, bool 
         CALCULAMEJORASCONSTRUCCION(env.ref, s);
         Number d = addExpenses(s.WM_NTTCTOAJUTOTAL, s, Part::Construction, false);
         d = addExpenses(d, s, Part::Land, false);
-        d = d + addExpenses(addExpenses(Number(0), s, Part::Construction, true), s, Part::Land, true);
+        d = d +
+            addExpenses(addExpenses(Number(0), s, Part::Construction, true), s, Part::Land, true);
         d = d + (SUMAMEJORASTERRENO(s) + SUMAMEJORASCONSTRUCCION(s));
         s.WM_NDEDACT_1559 = d;
     } else {
@@ -322,8 +334,7 @@ tables::Status CALCULASOLOTERRENO(CalcEnv& env, CalcState& s, std::string_view t
 
     // The land-only run of an excess land: the consideration is the whole property's.
     OnePeriod in{s.WM_NUTILIDAD_1560, s.WM_NPRECIOVENTA_1525, s.WM_NANIOSTERR_1526,
-                 env.program.WM_NDIF == Number(0) ? s.WM_NPRECIOVENTA_1525
-                                                  : env.program.WM_NCONSUP,
+                 env.program.WM_NDIF == Number(0) ? s.WM_NPRECIOVENTA_1525 : env.program.WM_NCONSUP,
                  s.WM_NDEDACT_1559};
     if (tables::Status st = sellersOnePeriod(env, s, *av, in); !st)
         return failedSellers(s, st, false);
@@ -472,8 +483,8 @@ tables::Status CALCULATERRCONST(CalcEnv& env, CalcState& s, std::string_view tex
     // applied to each part's annual gain over that part's own years.
     const Number gain = s.WM_NUTILTERRENO + s.WM_NUTILCONSTRUCCION;
     const Number price = s.WM_NPRECITERRENOVENTA + s.WM_NPRECIOVENTA_1525;
-    const Number longer = s.WM_NANIOSTERRENO > s.WM_NANIOS_1526 ? s.WM_NANIOSTERRENO
-                                                                 : s.WM_NANIOS_1526;
+    const Number longer =
+        s.WM_NANIOSTERRENO > s.WM_NANIOS_1526 ? s.WM_NANIOSTERRENO : s.WM_NANIOS_1526;
     const Number deductions = s.WM_NDEDATERRENO + s.WM_NDEDACONST;
     const int type = sellerType(s);
     for (av->goTop(); !av->eof(); av->skip(1)) {
@@ -496,8 +507,9 @@ tables::Status CALCULATERRCONST(CalcEnv& env, CalcState& s, std::string_view tex
                 tax = reference::ISRTARIFA154(env.ref, annual, s.WM_DFVENTA, s.WM_NTABISR,
                                               s.tarifa154);
                 rate = ROUND(tax / annual, 8);
-                s.WNIMPTOTERR = ROUND(
-                    ROUND(apropPart(s.WM_NTAUTILIDADANIO, aprop) * rate, 2) * s.WM_NANIOSTERRENO, 2);
+                s.WNIMPTOTERR = ROUND(ROUND(apropPart(s.WM_NTAUTILIDADANIO, aprop) * rate, 2) *
+                                          s.WM_NANIOSTERRENO,
+                                      2);
                 s.WNIMPTOCONS = ROUND(
                     ROUND(apropPart(s.WM_NCAUTILIDADANIO, aprop) * rate, 2) * s.WM_NANIOS_1526, 2);
                 pago = s.WNIMPTOTERR + s.WNIMPTOCONS;
@@ -534,11 +546,16 @@ tables::Status CALCULATERRCONST(CalcEnv& env, CalcState& s, std::string_view tex
 tables::Status calculate(CalcEnv& env, CalcState& s, Screen screen) {
     const std::string text = caseText(screen);
     switch (screen.kind) {
-    case CaseKind::SoloTerreno: return CALCULASOLOTERRENO(env, s, text);
-    case CaseKind::SoloConstruccion: return CALCULASOLOCONSTRUCCION(env, s, text);
-    case CaseKind::TerrConstMisma8020: return CALCULATERRCONSTMISMA8020(env, s, text);
-    case CaseKind::TerrConstMisma: return CALCULATERRCONSTMISMA(env, s, text);
-    case CaseKind::TerrConst: return CALCULATERRCONST(env, s, text);
+    case CaseKind::SoloTerreno:
+        return CALCULASOLOTERRENO(env, s, text);
+    case CaseKind::SoloConstruccion:
+        return CALCULASOLOCONSTRUCCION(env, s, text);
+    case CaseKind::TerrConstMisma8020:
+        return CALCULATERRCONSTMISMA8020(env, s, text);
+    case CaseKind::TerrConstMisma:
+        return CALCULATERRCONSTMISMA(env, s, text);
+    case CaseKind::TerrConst:
+        return CALCULATERRCONST(env, s, text);
     }
     return unknownCase(text);
 }

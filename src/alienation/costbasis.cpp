@@ -5,7 +5,9 @@ namespace alienation {
 namespace {
 
 // 1 January 1993: the new peso.
-bool beforeNewPeso(Date d) { return d < Date::fromYMD(1993, 1, 1); }
+bool beforeNewPeso(Date d) {
+    return d < Date::fromYMD(1993, 1, 1);
+}
 
 } // namespace
 
@@ -26,11 +28,17 @@ Number currentPesos(Number amount, Date dated) {
     return beforeNewPeso(dated) ? ROUND(amount / Number(1000), 2) : amount;
 }
 
-Number betterFactor(Number adjustment, Number inpc) { return adjustment > inpc ? adjustment : inpc; }
+Number betterFactor(Number adjustment, Number inpc) {
+    return adjustment > inpc ? adjustment : inpc;
+}
 
-bool nonTaxedOpen(const CalcState& s) { return s.WM_NTOTALEX != Number(0) && !s.WM_LCALEX; }
+bool nonTaxedOpen(const CalcState& s) {
+    return s.WM_NTOTALEX != Number(0) && !s.WM_LCALEX;
+}
 
-bool dwellingOpen(const CalcState& s) { return s.WM_LESCASA && !s.WM_LCALCAS; }
+bool dwellingOpen(const CalcState& s) {
+    return s.WM_LESCASA && !s.WM_LCALCAS;
+}
 
 Number lessNonTaxed(Number amount, Number percentage) {
     return ROUND(amount * (Number(100) - percentage) / Number(100), 2);

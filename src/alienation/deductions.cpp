@@ -14,8 +14,9 @@ void checkDates(reference::Env& env, const CalcState& s, Part part, Date first, 
         for (bool second : {false, true}) {
             ConstExpenseRef e = expense(s, part, k, second);
             if (e.NIA != Number(0) && outside(e.DFE))
-                env.ui.stop(land ? "Hay fechas de deducciones de terreno que estan fuera de rango"
-                                 : "Hay fechas de deducciones de construccion que estan fuera de rango");
+                env.ui.stop(
+                    land ? "Hay fechas de deducciones de terreno que estan fuera de rango"
+                         : "Hay fechas de deducciones de construccion que estan fuera de rango");
         }
     }
     ConstImprovementRef m = improvements(s, part);
@@ -115,7 +116,9 @@ void CALCULAMEJORASCONSTRUCCION(reference::Env& env, CalcState& s) {
     improvementSlots(env, s, Part::Construction);
 }
 
-Number SUMAMEJORASTERRENO(const CalcState& s) { return sumImprovements(s, Part::Land); }
+Number SUMAMEJORASTERRENO(const CalcState& s) {
+    return sumImprovements(s, Part::Land);
+}
 Number SUMAMEJORASCONSTRUCCION(const CalcState& s) {
     return sumImprovements(s, Part::Construction);
 }

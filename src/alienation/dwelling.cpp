@@ -13,14 +13,17 @@ Number excessOver(Number price, Number udi) {
 // The amounts the dwelling factor scales in each case.
 std::vector<Number*> scaledAmounts(CalcState& s, CaseKind kind) {
     switch (kind) {
-    case CaseKind::SoloConstruccion: return {&s.WM_NCACOSTOCOMPRACONST, &s.WM_NPRECIOVENTA_1525};
-    case CaseKind::TerrConstMisma8020: return {&s.WM_NCACOSTOCOMPRA, &s.WM_NPRECIOVENTA_1525};
+    case CaseKind::SoloConstruccion:
+        return {&s.WM_NCACOSTOCOMPRACONST, &s.WM_NPRECIOVENTA_1525};
+    case CaseKind::TerrConstMisma8020:
+        return {&s.WM_NCACOSTOCOMPRA, &s.WM_NPRECIOVENTA_1525};
     case CaseKind::TerrConstMisma:
         return {&s.WM_NCATCOSTOCOMPRA, &s.WM_NCACCOSTOCOMPRA, &s.WM_NPRECIOVENTA_1525};
     case CaseKind::TerrConst:
         return {&s.WM_NCATCOSTOCOMPRA, &s.WM_NCACCOSTOCOMPRA, &s.WM_NPRECITERRENOVENTA,
                 &s.WM_NPRECIOVENTA_1525};
-    case CaseKind::SoloTerreno: break;
+    case CaseKind::SoloTerreno:
+        break;
     }
     return {};
 }
@@ -71,7 +74,8 @@ UdiNotice udiNotice(CalcState& s, shell::ProgramState& program, CaseKind kind) {
         s.WNVENTA = s.WM_NPRECITERRENOVENTA;
         break;
     case CaseKind::SoloConstruccion:
-    case CaseKind::SoloTerreno: break;
+    case CaseKind::SoloTerreno:
+        break;
     }
     n.excess = excessOver(n.price, s.WM_NVALUDI);
     n.limit = ROUND(Number(kExemptUdis, 10, 0) * s.WM_NVALUDI, 2);
@@ -100,7 +104,8 @@ ExcessNotice CALCULAEXCEDENTE(CalcState& s, shell::ProgramState& program, CaseKi
         program.WM_NADQSUP = Number(0);
         program.WM_NENASUP = Number(0);
         program.WM_NDIF = Number(0);
-        n.message = "La diferencia es menor o igual a cero. El calculo esta exento por art 129 RISR";
+        n.message =
+            "La diferencia es menor o igual a cero. El calculo esta exento por art 129 RISR";
     } else {
         program.WM_DADQSUP = kind == CaseKind::TerrConst ? s.WM_DTFCOMPRA : s.WM_DCFCOMPRA;
         program.WM_DENASUP = s.WM_DFVENTA;

@@ -43,11 +43,11 @@ UdiNotice udiNotice(CalcState& s, shell::ProgramState& program, CaseKind kind);
 // cost and price into the hand-over variables, and WLSALECALCULO := true. Answers what
 // the notice "Metros_Aviso" shows.
 struct ExcessNotice {
-    Number land;       // WM_NSUPTERR
+    Number land; // WM_NSUPTERR
     Number builtTimes3;
     Number difference; // WM_NDIF
     std::string message;
-    std::string costText;  // empty when there is no excess
+    std::string costText; // empty when there is no excess
     std::string priceText;
 };
 ExcessNotice CALCULAEXCEDENTE(CalcState& s, shell::ProgramState& program, CaseKind kind);

@@ -13,9 +13,15 @@ namespace {
 using tables::FieldDef;
 using tables::OpenMode;
 
-FieldDef C(const char* n, int w) { return {n, 'C', w, 0}; }
-FieldDef N(const char* n, int w, int d = 0) { return {n, 'N', w, d}; }
-FieldDef D(const char* n) { return {n, 'D', 8, 0}; }
+FieldDef C(const char* n, int w) {
+    return {n, 'C', w, 0};
+}
+FieldDef N(const char* n, int w, int d = 0) {
+    return {n, 'N', w, d};
+}
+FieldDef D(const char* n) {
+    return {n, 'D', 8, 0};
+}
 
 std::vector<FieldDef> headerFields() {
     return {N("Numero", 3), C("Nombre", 30), D("Vigencia"), N("Rengs", 3)};
@@ -28,10 +34,10 @@ std::vector<FieldDef> personFields() {
 std::vector<FieldDef> sellerFields() {
     auto f = personFields();
     const std::vector<FieldDef> results = {
-        N("BGanGrav", 20, 2), N("CAnios", 3),       N("DGanAcum", 20, 2), N("EImporTa", 20, 2),
-        N("FPagoPro", 20, 2), N("Cociente", 20, 8), N("Ganancia", 20, 2), N("A154B", 20, 2),
-        N("EntFed", 20, 2),   N("Federacion", 20, 2), N("MontoGIva", 20, 2), N("ImpIva", 20, 2),
-        N("ContraPre", 20, 2), N("DedAct", 20, 2),  N("IngExen", 20, 2)};
+        N("BGanGrav", 20, 2),  N("CAnios", 3),         N("DGanAcum", 20, 2),  N("EImporTa", 20, 2),
+        N("FPagoPro", 20, 2),  N("Cociente", 20, 8),   N("Ganancia", 20, 2),  N("A154B", 20, 2),
+        N("EntFed", 20, 2),    N("Federacion", 20, 2), N("MontoGIva", 20, 2), N("ImpIva", 20, 2),
+        N("ContraPre", 20, 2), N("DedAct", 20, 2),     N("IngExen", 20, 2)};
     f.insert(f.end(), results.begin(), results.end());
     return f;
 }
@@ -48,15 +54,14 @@ std::vector<FieldDef> indicesFields() {
 }
 
 std::vector<FieldDef> formFields() {
-    return {N("Reg", 3),        C("RFCNota", 15),   C("CURPNota", 30), C("NomNota", 200),
-            D("FechaFirma"),    C("TipoDec", 1),    C("NumComp", 1),   D("FDecAnt"),
-            N("AISR", 12),      N("BAct", 12),      N("CRec", 12),     N("DMul", 12),
-            N("ETotal", 12),    N("aGan", 12),      N("bPago", 12),    N("cPagoPro", 12),
-            N("dIPagar", 12),   N("eMtoAnt", 12),   N("fACargo", 12),  N("gExceso", 12),
-            C("RFCEna", 15),    C("CURPEna", 30),   C("NomEna", 200),  C("CalleIn", 100),
-            C("ExtIn", 5),      C("IntIn", 5),      C("ColIn", 100),   C("MunIn", 50),
-            C("CPIn", 5),       C("EntIn", 50),     C("LocIn", 50),    C("TelIn", 15),
-            C("Escritura", 12)};
+    return {
+        N("Reg", 3),       C("RFCNota", 15), C("CURPNota", 30), C("NomNota", 200), D("FechaFirma"),
+        C("TipoDec", 1),   C("NumComp", 1),  D("FDecAnt"),      N("AISR", 12),     N("BAct", 12),
+        N("CRec", 12),     N("DMul", 12),    N("ETotal", 12),   N("aGan", 12),     N("bPago", 12),
+        N("cPagoPro", 12), N("dIPagar", 12), N("eMtoAnt", 12),  N("fACargo", 12),  N("gExceso", 12),
+        C("RFCEna", 15),   C("CURPEna", 30), C("NomEna", 200),  C("CalleIn", 100), C("ExtIn", 5),
+        C("IntIn", 5),     C("ColIn", 100),  C("MunIn", 50),    C("CPIn", 5),      C("EntIn", 50),
+        C("LocIn", 50),    C("TelIn", 15),   C("Escritura", 12)};
 }
 
 std::vector<FieldDef> presupFields() {
@@ -83,25 +88,73 @@ std::vector<TableDef> makeCatalogue() {
     const auto P = Folder::Program;
     const auto missing = Creation::WhenMissing;
     return {
-        {"Params.dbf", W, "Params", OpenMode::Shared, {}, missing, Seed::BlankRecord,
+        {"Params.dbf",
+         W,
+         "Params",
+         OpenMode::Shared,
+         {},
+         missing,
+         Seed::BlankRecord,
          {N("Numero", 6), C("Nombre", 150), C("Calle", 50), C("NoExt", 20), C("NoInt", 20),
-          C("Colonia", 50), C("Localidad", 50), C("Municipio", 50), C("Estado", 30),
-          C("CodPos", 5), C("Ref", 50), C("RFC", 15), C("CURP", 30), C("Telefonos", 50),
-          C("email", 50), C("PuertoLPT", 5)}},
-        {"Tablas.dbf", W, "Tablas", OpenMode::Shared, {numero, vigencia}, missing, Seed::None,
+          C("Colonia", 50), C("Localidad", 50), C("Municipio", 50), C("Estado", 30), C("CodPos", 5),
+          C("Ref", 50), C("RFC", 15), C("CURP", 30), C("Telefonos", 50), C("email", 50),
+          C("PuertoLPT", 5)}},
+        {"Tablas.dbf",
+         W,
+         "Tablas",
+         OpenMode::Shared,
+         {numero, vigencia},
+         missing,
+         Seed::None,
          headerFields()},
-        {"Con_Tab.dbf", W, "Con_Tab", OpenMode::Shared, {numero}, missing, Seed::None,
+        {"Con_Tab.dbf",
+         W,
+         "Con_Tab",
+         OpenMode::Shared,
+         {numero},
+         missing,
+         Seed::None,
          {N("Numero", 3), N("LInf", 20, 2), N("LSup", 20, 2), N("Cuota", 20, 2), N("POrc", 6, 2)}},
-        {"TCongres.dbf", W, "TCongres", OpenMode::Shared, {numero, vigencia}, missing, Seed::None,
+        {"TCongres.dbf",
+         W,
+         "TCongres",
+         OpenMode::Shared,
+         {numero, vigencia},
+         missing,
+         Seed::None,
          headerFields()},
-        {"Con_TCon.dbf", W, "Con_TCon", OpenMode::Shared, {numero}, missing, Seed::None,
+        {"Con_TCon.dbf",
+         W,
+         "Con_TCon",
+         OpenMode::Shared,
+         {numero},
+         missing,
+         Seed::None,
          {N("Numero", 3), N("LInf", 20, 3), N("LSup", 20, 3), N("Factor", 20, 4)}},
-        {"Tindices.dbf", W, "TIndices", OpenMode::Shared, {{"Anio", "strZero(Anio,4)"}}, missing,
-         Seed::None, indicesFields()},
-        {"SalMin.dbf", W, "SalMin", OpenMode::Shared, {}, missing, Seed::SalMin,
+        {"Tindices.dbf",
+         W,
+         "TIndices",
+         OpenMode::Shared,
+         {{"Anio", "strZero(Anio,4)"}},
+         missing,
+         Seed::None,
+         indicesFields()},
+        {"SalMin.dbf",
+         W,
+         "SalMin",
+         OpenMode::Shared,
+         {},
+         missing,
+         Seed::SalMin,
          {D("Vigencia"), N("A", 6, 2), N("B", 6, 2), N("C", 6, 2), N("Zona", 1)}},
         {"AuxVen.dbf", W, "AuxVen", OpenMode::Exclusive, {}, missing, Seed::None, sellerFields()},
-        {"AuxAdqA.dbf", W, "AuxAdqA", OpenMode::Exclusive, {}, missing, Seed::None,
+        {"AuxAdqA.dbf",
+         W,
+         "AuxAdqA",
+         OpenMode::Exclusive,
+         {},
+         missing,
+         Seed::None,
          [] {
              auto f = sellerFields();
              f.push_back(N("Avaluo", 20, 2));
@@ -109,16 +162,29 @@ std::vector<TableDef> makeCatalogue() {
          }()},
         {"AuxAdq.dbf", W, "AuxAdq", OpenMode::Exclusive, {}, missing, Seed::None, personFields()},
         {"AuxVenA.dbf", W, "AuxVenA", OpenMode::Exclusive, {}, missing, Seed::None, personFields()},
-        {"F15CAgs.dbf", P, "F15CAgs", OpenMode::Exclusive, {{"Reg", "Reg"}}, Creation::EveryStart,
-         Seed::None, formFields()},
-        {"Presup.dbf", P, "Presup", OpenMode::Exclusive, {{"REG", "Numero"}}, Creation::EveryStart,
-         Seed::BlankRecord, presupFields()},
+        {"F15CAgs.dbf",
+         P,
+         "F15CAgs",
+         OpenMode::Exclusive,
+         {{"Reg", "Reg"}},
+         Creation::EveryStart,
+         Seed::None,
+         formFields()},
+        {"Presup.dbf",
+         P,
+         "Presup",
+         OpenMode::Exclusive,
+         {{"REG", "Numero"}},
+         Creation::EveryStart,
+         Seed::BlankRecord,
+         presupFields()},
         {"Report.dbf", P, "reporte", OpenMode::Shared, {}, Creation::Never, Seed::None, {}},
     };
 }
 
 // Creates one table, seeds it and gives it its tags.
-tables::Status createTable(tables::Engine& db, const TableDef& t, const std::filesystem::path& path) {
+tables::Status createTable(tables::Engine& db, const TableDef& t,
+                           const std::filesystem::path& path) {
     if (auto s = db.create(path.string(), t.fields); !s) return s;
     if (t.tags.empty() && t.seed == Seed::None) return tables::Status::success();
     const std::string alias = "__crea_" + t.alias;
@@ -157,8 +223,8 @@ const TableDef& CATALOGUEENTRY(std::string_view alias) {
 
 const std::vector<std::string>& OPENORDER() {
     static const std::vector<std::string> order = {
-        "Params", "Tablas", "Con_Tab", "TCongres", "Con_TCon", "TIndices", "AuxVen",
-        "AuxAdq", "AuxVenA", "AuxAdqA", "SalMin", "reporte", "F15CAgs", "Presup"};
+        "Params", "Tablas",  "Con_Tab", "TCongres", "Con_TCon", "TIndices", "AuxVen",
+        "AuxAdq", "AuxVenA", "AuxAdqA", "SalMin",   "reporte",  "F15CAgs",  "Presup"};
     return order;
 }
 
@@ -170,7 +236,8 @@ std::filesystem::path TABLEPATH(const TableDef& t, const std::filesystem::path& 
 bool HELDELSEWHERE(tables::Engine& db, const std::filesystem::path& path) {
     if (!db.exists(path.string())) return false;
     const std::string alias = "__prueba";
-    const bool opened = static_cast<bool>(db.open(path.string(), alias, tables::OpenMode::Exclusive));
+    const bool opened =
+        static_cast<bool>(db.open(path.string(), alias, tables::OpenMode::Exclusive));
     if (opened) db.close(alias);
     return !opened;
 }
@@ -185,11 +252,13 @@ tables::Status CREAARCHIVOS(tables::Engine& db, const std::filesystem::path& wor
     for (const TableDef& t : CATALOGUE()) {
         const auto path = TABLEPATH(t, work, prog);
         switch (t.creation) {
-        case Creation::Never: continue;
+        case Creation::Never:
+            continue;
         case Creation::WhenMissing:
             if (db.exists(path.string())) continue;
             break;
-        case Creation::EveryStart: break;
+        case Creation::EveryStart:
+            break;
         }
         if (auto s = createTable(db, t, path); !s) {
             // Another copy of the program working on this folder holds the form table:

@@ -22,7 +22,7 @@ struct TagDef {
 };
 
 struct TableDef {
-    std::string file;  // file name as created ("Tindices.dbf")
+    std::string file; // file name as created ("Tindices.dbf")
     Folder folder;
     std::string alias; // alias when opened ("TIndices")
     tables::OpenMode mode;

@@ -18,7 +18,8 @@ class MeterRunner {
 public:
     virtual ~MeterRunner() = default;
     // Shows text with a meter of `total` steps, runs action, closes when it returns.
-    virtual void run(const std::string& text, int total, const std::function<void(Meter&)>& action) = 0;
+    virtual void run(const std::string& text, int total,
+                     const std::function<void(Meter&)>& action) = 0;
 };
 
 // Runs the action with a meter that shows nothing; records the positions.
@@ -27,7 +28,8 @@ public:
     std::string lastText;
     int lastTotal = 0;
     int lastPos = 0;
-    void run(const std::string& text, int total, const std::function<void(Meter&)>& action) override {
+    void run(const std::string& text, int total,
+             const std::function<void(Meter&)>& action) override {
         struct M : Meter {
             NullMeterRunner& r;
             explicit M(NullMeterRunner& rr) : r(rr) {}

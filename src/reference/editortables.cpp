@@ -8,9 +8,9 @@ namespace reference {
 
 namespace {
 
-constexpr int kInUse = 2;       // "El registro esta siendo ocupado por otro usuario..."
-constexpr int kExists = 7;      // "El Registro ya Existe"
-constexpr int kIncomplete = 8;  // "Los datos estan incompletos"
+constexpr int kInUse = 2;      // "El registro esta siendo ocupado por otro usuario..."
+constexpr int kExists = 7;     // "El Registro ya Existe"
+constexpr int kIncomplete = 8; // "Los datos estan incompletos"
 
 std::vector<std::uint32_t> visibleRecnos(tables::WorkArea& area) {
     std::vector<std::uint32_t> recnos;
@@ -29,12 +29,12 @@ bool isNumeroOrder(const tables::WorkArea& area) {
 } // namespace
 
 const TableEditorTraits& editorTraits(TableKind kind) {
-    static const TableEditorTraits tarifa{"Tablas",          "Con_Tab", "Tablas Art. 154",
-                                        "Art. 154 Generales", "Listado de tablas de ISR",
-                                        false,             1};
-    static const TableEditorTraits ajuste{"TCongres",        "Con_TCon", "Tabla de ajuste",
-                                        "Tabla de ajuste", "Listado de tablas de ajuste",
-                                        true,              0};
+    static const TableEditorTraits tarifa{
+        "Tablas", "Con_Tab", "Tablas Art. 154", "Art. 154 Generales", "Listado de tablas de ISR",
+        false,    1};
+    static const TableEditorTraits ajuste{
+        "TCongres", "Con_TCon", "Tabla de ajuste", "Tabla de ajuste", "Listado de tablas de ajuste",
+        true,       0};
     return kind == TableKind::Tarifa ? tarifa : ajuste;
 }
 
@@ -47,7 +47,9 @@ HeaderBuffer loadHeader(const tables::WorkArea& header) {
     return b;
 }
 
-std::string numberKey(double number) { return format::STRZERO(number, 3); }
+std::string numberKey(double number) {
+    return format::STRZERO(number, 3);
+}
 
 std::string SEEKKEY(std::string_view typed, bool numeroOrder) {
     const std::string upper = format::UPPER(typed);
@@ -150,7 +152,8 @@ bool storeLowerLimit(EditorEnv& env, tables::WorkArea& rows, format::Number valu
     return storeCell(env, rows, "LInf", value);
 }
 
-bool storeCell(EditorEnv& env, tables::WorkArea& area, const std::string& field, format::Number value) {
+bool storeCell(EditorEnv& env, tables::WorkArea& area, const std::string& field,
+               format::Number value) {
     // The engine locks the record for the write and refuses it while another program
     // holds it.
     if (!retryFor([&] { return area.put(field, value).ok; }, env.retry)) {

@@ -20,8 +20,8 @@ enum class EditMode { Alta, Edita };
 
 // What differs between the two editors.
 struct TableEditorTraits {
-    std::string headerAlias;  // "Tablas" / "TCongres"
-    std::string rowAlias;     // "Con_Tab" / "Con_TCon"
+    std::string headerAlias; // "Tablas" / "TCongres"
+    std::string rowAlias;    // "Con_Tab" / "Con_TCon"
     std::string browseCaption;
     std::string formCaption;
     std::string listingTitle;
@@ -77,7 +77,8 @@ bool VRENGS(EditorEnv& env, TableKind kind, int n, double number);
 // A cell confirmed in a grid: the value is written into the field of the record the
 // area stands on and committed. A record held by another program is asked for within
 // the retry budget; then message 2 is shown and nothing is written.
-bool storeCell(EditorEnv& env, tables::WorkArea& area, const std::string& field, format::Number value);
+bool storeCell(EditorEnv& env, tables::WorkArea& area, const std::string& field,
+               format::Number value);
 
 // A lower limit entered in a row: the previous row's upper limit becomes value - 0.01,
 // then the value is stored. Answers false (nothing stored, message 2) when the previous

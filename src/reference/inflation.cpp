@@ -152,8 +152,8 @@ format::Number FACT(Env& env, std::string_view mode, format::Date s, format::Dat
     return factor;
 }
 
-format::Number CALCULAACTUALIZACION(Env& env, format::Number amount, format::Date s,
-                                    format::Date e, UpdateVars& vars) {
+format::Number CALCULAACTUALIZACION(Env& env, format::Number amount, format::Date s, format::Date e,
+                                    UpdateVars& vars) {
     // The index series the program works with starts in December 1989.
     if (s.year() < 1990) s = format::Date::fromYMD(1990, 1, s.day());
     vars.WNFACT = FACT(env, "ACTUAL", s, e, vars);

@@ -10,9 +10,9 @@ namespace reference {
 
 // The printable trail of the last update factor.
 struct UpdateVars {
-    format::Number WNFACT;  // the factor CALCULAACTUALIZACION used
-    std::string WVAR1;      // "INPC <month> <year>   <value>" of the older index
-    std::string WVAR2;      // the same for the newer index
+    format::Number WNFACT; // the factor CALCULAACTUALIZACION used
+    std::string WVAR1;     // "INPC <month> <year>   <value>" of the older index
+    std::string WVAR2;     // the same for the newer index
 };
 
 // INPC update factor of a period; mode "AVALUO" for an appraisal, anything else
@@ -21,8 +21,8 @@ format::Number FACT(Env& env, std::string_view mode, format::Date s, format::Dat
                     UpdateVars& vars);
 
 // amount updated for inflation from s to e, rounded to 2 decimals (0 after a failure).
-format::Number CALCULAACTUALIZACION(Env& env, format::Number amount, format::Date s,
-                                    format::Date e, UpdateVars& vars);
+format::Number CALCULAACTUALIZACION(Env& env, format::Number amount, format::Date s, format::Date e,
+                                    UpdateVars& vars);
 
 // Surcharge percentage of a period: the plain sum of the monthly rates (0 after a failure).
 format::Number INTERES(Env& env, format::Date s, format::Date e);

@@ -21,8 +21,14 @@ inline constexpr std::array<std::string_view, 12> MONTH_NAMES10 = {
     "Julio     ", "Agosto    ", "Septiembre", "Octubre   ", "Noviembre ", "Diciembre "};
 
 // Field of month m (1..12).
-inline std::string_view inpcField(int m) { return INPC_FIELDS[static_cast<std::size_t>(m - 1)]; }
-inline std::string_view rateField(int m) { return RATE_FIELDS[static_cast<std::size_t>(m - 1)]; }
-inline std::string_view monthName10(int m) { return MONTH_NAMES10[static_cast<std::size_t>(m - 1)]; }
+inline std::string_view inpcField(int m) {
+    return INPC_FIELDS[static_cast<std::size_t>(m - 1)];
+}
+inline std::string_view rateField(int m) {
+    return RATE_FIELDS[static_cast<std::size_t>(m - 1)];
+}
+inline std::string_view monthName10(int m) {
+    return MONTH_NAMES10[static_cast<std::size_t>(m - 1)];
+}
 
 } // namespace reference

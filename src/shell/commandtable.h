@@ -17,13 +17,13 @@ struct CommandArg {
 struct Command {
     std::string tab;
     std::string group;
-    int column;          // left edge within the group, in pixels
+    int column; // left edge within the group, in pixels
     std::string caption;
-    std::string bitmap;  // file of the program folder
+    std::string bitmap; // file of the program folder
     std::string tooltip;
     std::string handler; // the routine the button runs
     std::vector<CommandArg> args;
-    int width = 150;     // 70 for the two "Abrir calculo almacenado" buttons
+    int width = 150; // 70 for the two "Abrir calculo almacenado" buttons
     bool rounded = false;
 };
 

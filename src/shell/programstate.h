@@ -11,13 +11,13 @@ namespace shell {
 struct ProgramState {
     std::filesystem::path programFolder; // the current folder at start
     std::string WCVERSION = "2.01";
-    std::string W_CDIRTRABAJO;           // the working folder, as read back from INICIA.DBF
-    std::string W_CNOMBRE;               // Params.Nombre, trimmed, upper case
-    format::Number W_NNUMNOTA;           // Params.Numero (N6)
+    std::string W_CDIRTRABAJO; // the working folder, as read back from INICIA.DBF
+    std::string W_CNOMBRE;     // Params.Nombre, trimmed, upper case
+    format::Number W_NNUMNOTA; // Params.Numero (N6)
     std::string WBGRADDLG =
         "{ { 0.50, nRGB( 194, 217, 240 ),16711164 },{.5,16711164,nRGB(191,219,255) } }";
     std::string WBGRADFOL = "{ {1,nRGB( 252, 252, 254 ), nRGB( 191,219,255 ) }}";
-    format::Number W_NSALMINZONA;        // daily minimum wage of the zone in use
+    format::Number W_NSALMINZONA; // daily minimum wage of the zone in use
 
     // Excess-land hand-over between the alienation screens.
     format::Number WM_NDIF;

@@ -67,7 +67,9 @@ std::filesystem::path PROGRAMFOLDER() {
     return ec ? std::filesystem::path(".") : p;
 }
 
-std::string DEFAULTURLACTUA() { return std::string("http://") + RV_UPDATE_HOST + "/Corvana"; }
+std::string DEFAULTURLACTUA() {
+    return std::string("http://") + RV_UPDATE_HOST + "/Corvana";
+}
 
 const std::string& MONTHNAME(int m) {
     static const std::array<std::string, 12> names = {
@@ -76,8 +78,12 @@ const std::string& MONTHNAME(int m) {
     return names.at(static_cast<std::size_t>(m - 1));
 }
 
-std::string INDEXFIELD(int m) { return format::RTRIM(MONTHNAME(m)); }
-std::string RATEFIELD(int m) { return MONTHNAME(m).substr(0, 3) + "Int"; }
+std::string INDEXFIELD(int m) {
+    return format::RTRIM(MONTHNAME(m));
+}
+std::string RATEFIELD(int m) {
+    return MONTHNAME(m).substr(0, 3) + "Int";
+}
 
 tables::Status PREPARAINICIA(tables::Engine& db, ProgramState& st) {
     const auto prog = st.programFolder;
@@ -134,10 +140,14 @@ format::Number CARGASALARIODEF(tables::Engine& db) {
     if (!a) return format::Number(0);
     a->goTop();
     switch (static_cast<int>(a->getN("Zona").value())) {
-    case 1: return a->getN("A");
-    case 2: return a->getN("B");
-    case 3: return a->getN("C");
-    default: return format::Number(0);
+    case 1:
+        return a->getN("A");
+    case 2:
+        return a->getN("B");
+    case 3:
+        return a->getN("C");
+    default:
+        return format::Number(0);
     }
 }
 
@@ -149,8 +159,12 @@ std::string BUSCAULTIMATASA(tables::Engine& db) {
     return latestMonth(db, RATEFIELD, "99.99", "No hay tasas");
 }
 
-std::string BUSCAULTIMA154(tables::Engine& db) { return lastTableName(db, "Tablas"); }
-std::string BUSCAULTIMAAJUSTE(tables::Engine& db) { return lastTableName(db, "TCongres"); }
+std::string BUSCAULTIMA154(tables::Engine& db) {
+    return lastTableName(db, "Tablas");
+}
+std::string BUSCAULTIMAAJUSTE(tables::Engine& db) {
+    return lastTableName(db, "TCongres");
+}
 
 void LEEDATOSNOTARIO(tables::Engine& db, ProgramState& st) {
     tables::WorkArea* a = db.find("Params");

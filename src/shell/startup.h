@@ -53,7 +53,7 @@ std::string INDEXFIELD(int m);
 std::string RATEFIELD(int m);
 
 struct StartResult {
-    bool run = false;   // false: the program ends now with exitCode
+    bool run = false; // false: the program ends now with exitCode
     int exitCode = 0;
     StatusTexts texts;
 };

@@ -23,8 +23,12 @@ namespace alienation::testing {
 using format::Date;
 using format::Number;
 
-inline Date D(int y, int m, int d) { return Date::fromYMD(y, m, d); }
-inline Number N2(double v) { return Number(v, 10, 2); }
+inline Date D(int y, int m, int d) {
+    return Date::fromYMD(y, m, d);
+}
+inline Number N2(double v) {
+    return Number(v, 10, 2);
+}
 
 // A fresh folder below the system's temporary folder, removed with the object.
 class TempFolder {
@@ -106,14 +110,22 @@ protected:
 
     static std::string reportName(ReportId id) {
         switch (id) {
-        case ReportId::IMPRIMECALCULOTERRENOSIN: return "IMPRIMECALCULOTERRENOSIN";
-        case ReportId::IMPRIMECALCULOTERRENOCON: return "IMPRIMECALCULOTERRENOCON";
-        case ReportId::IMPRIMECALCULOCONSTRUCCIONSIN: return "IMPRIMECALCULOCONSTRUCCIONSIN";
-        case ReportId::IMPRIMECALCULOCONSTRUCCIONCON: return "IMPRIMECALCULOCONSTRUCCIONCON";
-        case ReportId::IMPRIMECALCULOTERRCONSTMISMASIN: return "IMPRIMECALCULOTERRCONSTMISMASIN";
-        case ReportId::IMPRIMECALCULOTERRCONSTMISMACON: return "IMPRIMECALCULOTERRCONSTMISMACON";
-        case ReportId::IMPRIMECALCULOTERRCONSTSIN: return "IMPRIMECALCULOTERRCONSTSIN";
-        case ReportId::IMPRIMECALCULOTERRCONSTCON: return "IMPRIMECALCULOTERRCONSTCON";
+        case ReportId::IMPRIMECALCULOTERRENOSIN:
+            return "IMPRIMECALCULOTERRENOSIN";
+        case ReportId::IMPRIMECALCULOTERRENOCON:
+            return "IMPRIMECALCULOTERRENOCON";
+        case ReportId::IMPRIMECALCULOCONSTRUCCIONSIN:
+            return "IMPRIMECALCULOCONSTRUCCIONSIN";
+        case ReportId::IMPRIMECALCULOCONSTRUCCIONCON:
+            return "IMPRIMECALCULOCONSTRUCCIONCON";
+        case ReportId::IMPRIMECALCULOTERRCONSTMISMASIN:
+            return "IMPRIMECALCULOTERRCONSTMISMASIN";
+        case ReportId::IMPRIMECALCULOTERRCONSTMISMACON:
+            return "IMPRIMECALCULOTERRCONSTMISMACON";
+        case ReportId::IMPRIMECALCULOTERRCONSTSIN:
+            return "IMPRIMECALCULOTERRCONSTSIN";
+        case ReportId::IMPRIMECALCULOTERRCONSTCON:
+            return "IMPRIMECALCULOTERRCONSTCON";
         }
         return "?";
     }
@@ -173,9 +185,9 @@ protected:
 
     void fillInpc() {
         tables::WorkArea& t = db.area("TIndices");
-        static const char* months[12] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio",
-                                          "Julio", "Agosto", "Septiembre", "Octubre",
-                                          "Noviembre", "Diciembre"};
+        static const char* months[12] = {"Enero",      "Febrero", "Marzo",     "Abril",
+                                         "Mayo",       "Junio",   "Julio",     "Agosto",
+                                         "Septiembre", "Octubre", "Noviembre", "Diciembre"};
         for (int y = 1990; y <= 2015; ++y) {
             ASSERT_TRUE(t.appendBlank());
             t.put("Anio", Number(y));

@@ -15,8 +15,8 @@ namespace {
 
 std::vector<Screen> allScreens() {
     std::vector<Screen> out;
-    for (CaseKind k : {CaseKind::SoloTerreno, CaseKind::SoloConstruccion, CaseKind::TerrConstMisma8020,
-                       CaseKind::TerrConstMisma, CaseKind::TerrConst})
+    for (CaseKind k : {CaseKind::SoloTerreno, CaseKind::SoloConstruccion,
+                       CaseKind::TerrConstMisma8020, CaseKind::TerrConstMisma, CaseKind::TerrConst})
         for (bool con : {false, true}) out.push_back({k, con});
     return out;
 }
@@ -24,10 +24,11 @@ std::vector<Screen> allScreens() {
 } // namespace
 
 TEST(CalcState, CaseTextsRoundTrip) {
-    const std::vector<std::string> texts = {
-        "SoloTerrenoSin",        "SoloTerrenoCon",        "SoloConstruccionSin", "SoloConstruccionCon",
-        "TerrConstMisma8020Sin", "TerrConstMisma8020Con", "TerrConstMismaSin",   "TerrConstMismaCon",
-        "TerrConstSin",          "TerrConstCon"};
+    const std::vector<std::string> texts = {"SoloTerrenoSin",        "SoloTerrenoCon",
+                                            "SoloConstruccionSin",   "SoloConstruccionCon",
+                                            "TerrConstMisma8020Sin", "TerrConstMisma8020Con",
+                                            "TerrConstMismaSin",     "TerrConstMismaCon",
+                                            "TerrConstSin",          "TerrConstCon"};
     auto screens = allScreens();
     ASSERT_EQ(screens.size(), texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -85,7 +86,7 @@ TEST(CalcState, ScreensHaveTheirOwnVariablesOnly) {
         {{CaseKind::TerrConstMisma, false}, "WM_NPRECITERRENOVENTA", false},
         {{CaseKind::TerrConstMisma8020, true}, "WM2NCACMVT", true},
         {{CaseKind::TerrConstMisma8020, true}, "WM_NCAMEJC", true},
-        {{CaseKind::SoloConstruccion, false}, "WM_NDIF", true},      // hand-over: every screen
+        {{CaseKind::SoloConstruccion, false}, "WM_NDIF", true}, // hand-over: every screen
         {{CaseKind::SoloConstruccion, false}, "WM_CTIPOCA", true},
         {{CaseKind::SoloTerreno, false}, "NOSUCHNAME", false},
     };
@@ -135,7 +136,7 @@ TEST(CalcState, DeclareGivesInitialValues) {
     EXPECT_EQ(s.WM_CENTIDAD, "Aguascalientes");
     EXPECT_EQ(s.WM_CNOFACT, std::string(12, ' '));
     EXPECT_EQ(s.WM_CCALLEI.size(), 100u);
-    EXPECT_TRUE(s.WM_LCALCAS);  // land only: no dwelling step
+    EXPECT_TRUE(s.WM_LCALCAS); // land only: no dwelling step
     EXPECT_FALSE(s.WM_NMEJORFACTORTERR_1527.has_value());
     EXPECT_EQ(s.WM_NCAMEJT[4], Number(0));
     EXPECT_EQ(s.WM_DFEMEJT[19], today);
@@ -215,7 +216,8 @@ TEST(CalcState, RestoreFromSavedNames) {
     EXPECT_TRUE(restoreVariable(s, p, land, "WM_NMONTANT", VarValue(Number(500))));
     EXPECT_TRUE(restoreVariable(s, p, land, "WM_NDIF", VarValue(Number(200))));
     EXPECT_TRUE(restoreVariable(s, p, land, "WM_LCALEX", VarValue(true)));
-    EXPECT_FALSE(restoreVariable(s, p, land, "WM_NSUPTERR", VarValue(Number(1)))); // not this screen's
+    EXPECT_FALSE(
+        restoreVariable(s, p, land, "WM_NSUPTERR", VarValue(Number(1)))); // not this screen's
     EXPECT_FALSE(restoreVariable(s, p, land, "WM_ZZZ", VarValue(Number(1))));
     EXPECT_FALSE(restoreVariable(s, p, land, "WM_DFVENTA", VarValue(Number(1)))); // wrong type
     EXPECT_EQ(s.WM_NPRECIOVENTA_1525, Number(1200000.0, 10, 2));

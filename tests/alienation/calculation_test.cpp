@@ -98,9 +98,9 @@ TEST_F(Calculation, TenPercentFloorKeptAndReplaced) {
         double updated;
     };
     const Case cases[] = {
-        {1050000.00, false, 105000.00},  // exactly 10 %: kept
-        {1050000.10, true, 105000.01},   // a cent more: the 10 %
-        {1050000.15, true, 105000.015},  // not rounded
+        {1050000.00, false, 105000.00}, // exactly 10 %: kept
+        {1050000.10, true, 105000.01},  // a cent more: the 10 %
+        {1050000.15, true, 105000.015}, // not rounded
     };
     sellers({100});
     for (const Case& c : cases) {
@@ -166,7 +166,8 @@ TEST_F(Calculation, ForeignThirtyPercentOfTheGain) {
     sellers({60, 40});
     ASSERT_TRUE(CALCULASOLOTERRENO(env, s, "SoloTerrenoSin"));
     EXPECT_MONEY(s.WM_NUTILIDAD_1560, 1000000.00);
-    expectRow(1, {600000, 1, 600000, 180000, 180000, 600000, 30000, 30000, 150000, 1230000, 630000});
+    expectRow(1,
+              {600000, 1, 600000, 180000, 180000, 600000, 30000, 30000, 150000, 1230000, 630000});
     expectRow(2, {400000, 1, 400000, 120000, 120000, 400000, 20000, 20000, 100000, 820000, 420000});
 }
 
@@ -210,8 +211,8 @@ TEST_F(Calculation, EqualSharesWithThreeSellers) {
     s.WM_NIMPIVA = N2(10000);
     sellers({50, 30, 20});
     ASSERT_TRUE(CALCULASOLOTERRENO(env, s, "SoloTerrenoSin"));
-    expectRow(1, {333333.33, 1, 333333.33, 150000, 150000, 333333.33, 16666.67, 16666.67,
-                  133333.33, 1025000, 525000});
+    expectRow(1, {333333.33, 1, 333333.33, 150000, 150000, 333333.33, 16666.67, 16666.67, 133333.33,
+                  1025000, 525000});
     expectRow(3, {333333.33, 1, 333333.33, 60000, 60000, 333333.33, 16666.67, 16666.67, 43333.33,
                   410000, 210000});
     EXPECT_MONEY(field(2, "MontoGIva"), 3000);
@@ -293,15 +294,16 @@ TEST_F(Calculation, ConstructionOnlyDwellingTwoSellers) {
     EXPECT_FALSE(s.WLSETOMOEL10CONST);
     EXPECT_MONEY(s.WM_NUTILIDAD_1560, 1980593.50);
     EXPECT_MONEY(s.WM_NCAUTILIDADANIOCONST, 220065.94);
-    const Row each{990296.75, 9, 110032.97, 22009.89, 198089.01, 990296.75, 49514.84, 49514.84,
-                   148574.17, 4500000, 134703.25};
+    const Row each{990296.75, 9,        110032.97, 22009.89, 198089.01, 990296.75,
+                   49514.84,  49514.84, 148574.17, 4500000,  134703.25};
     expectRow(1, each);
     expectRow(2, each);
     EXPECT_TRUE(s.WM_LCALCAS);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].first, "IMPRIMECALCULOCONSTRUCCIONSIN");
     ASSERT_EQ(ui.calls.size(), 1u);
-    EXPECT_EQ(ui.calls[0].text, "Los valores se ajustaran a " + format::TRANSFORM(25.0, "999.9999%"));
+    EXPECT_EQ(ui.calls[0].text,
+              "Los valores se ajustaran a " + format::TRANSFORM(25.0, "999.9999%"));
 
     // A second run does not scale again.
     ASSERT_TRUE(CALCULASOLOCONSTRUCCION(env, s, "SoloConstruccionSin"));
@@ -373,10 +375,10 @@ TEST_F(Calculation, SameDate8020ThreeSellers) {
     EXPECT_FALSE(s.WLSETOMOEL10);
     EXPECT_MONEY(s.WM_NUTILIDAD_1560, 1975199.99);
     EXPECT_MONEY(s.WM_NCAUTILIDADANIO, 1975199.99);
-    expectRow(1, {658400, 1, 658400, 186520, 186520, 658400, 32920, 32920, 153600, 1200000,
-                  409920.00});
-    expectRow(2, {658400, 1, 658400, 186520, 186520, 658400, 32920, 32920, 153600, 900000,
-                  307440.00});
+    expectRow(
+        1, {658400, 1, 658400, 186520, 186520, 658400, 32920, 32920, 153600, 1200000, 409920.00});
+    expectRow(2,
+              {658400, 1, 658400, 186520, 186520, 658400, 32920, 32920, 153600, 900000, 307440.00});
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].first, "IMPRIMECALCULOTERRCONSTMISMASIN");
     EXPECT_EQ(reports[0].second, "8020");
@@ -432,7 +434,8 @@ TEST_F(Calculation, SameDateWithDeductionsForeignGain) {
     EXPECT_MONEY(s.WM_NCAUTILIDADANIO, 207875);
     expectRow(1, {1247250, 10, 124725, 374175, 374175, 1247250, 62362.50, 62362.50, 311812.50,
                   2400000, 1152750});
-    expectRow(2, {831500, 10, 83150, 249450, 249450, 831500, 41575, 41575, 207875, 1600000, 768500});
+    expectRow(2,
+              {831500, 10, 83150, 249450, 249450, 831500, 41575, 41575, 207875, 1600000, 768500});
     for (const auto& c : ui.calls) EXPECT_NE(c.kind, "stop") << c.text;
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].first, "IMPRIMECALCULOTERRCONSTMISMACON");
@@ -508,10 +511,10 @@ TEST_F(Calculation, DifferentDatesForeignPriceDividesByTheLongerYears) {
 TEST_F(Calculation, DifferentDatesFloorsPerPart) {
     open(CaseKind::TerrConst, false);
     s.WM_DTFCOMPRA = D(1992, 3, 15);
-    s.WM_NCATCOSTOCOMPRA = N2(1000000);   // old pesos: 1,000.00
+    s.WM_NCATCOSTOCOMPRA = N2(1000000); // old pesos: 1,000.00
     s.WM_NPRECITERRENOVENTA = N2(50000);
     s.WM_DCFCOMPRA = D(2011, 1, 10);
-    s.WM_NCACCOSTOCOMPRA = N2(1000);      // 970 × 1.05 = 1,018.50, below 10,000
+    s.WM_NCACCOSTOCOMPRA = N2(1000); // 970 × 1.05 = 1,018.50, below 10,000
     s.WM_NPRECIOVENTA_1525 = N2(100000);
     sellers({100});
     ASSERT_TRUE(CALCULATERRCONST(env, s, "TerrConstSin"));
@@ -538,7 +541,7 @@ TEST_F(Calculation, DifferentDatesPaymentNeverBelowZero) {
     s.WM_NCATCOSTOCOMPRA = N2(1000000000); // 1,000,000.00 × 2.8182 = 2,818,200.00
     s.WM_NPRECITERRENOVENTA = N2(1818200);
     s.WM_DCFCOMPRA = D(2010, 3, 15);
-    s.WM_NCACCOSTOCOMPRA = N2(100000);      // 97,000 × 1.05 = 101,850.00
+    s.WM_NCACCOSTOCOMPRA = N2(100000); // 97,000 × 1.05 = 101,850.00
     s.WM_NPRECIOVENTA_1525 = N2(201850);
     sellers({100});
     ASSERT_TRUE(CALCULATERRCONST(env, s, "TerrConstSin"));

@@ -11,7 +11,9 @@ using format::Date;
 using format::Number;
 
 namespace {
-Date D(int y, int m, int d) { return Date::fromYMD(y, m, d); }
+Date D(int y, int m, int d) {
+    return Date::fromYMD(y, m, d);
+}
 } // namespace
 
 TEST(CostBasis, YearsHeldAcrossTheBoundaries) {
@@ -47,7 +49,8 @@ TEST(CostBasis, BetterFactorTiesGoToInpc) {
     struct Case {
         double adjustment, inpc, best;
     };
-    const Case cases[] = {{0, 1.2, 1.2}, {1.2, 1.2, 1.2}, {1.3001, 1.3, 1.3001}, {1.45, 1.4762, 1.4762}};
+    const Case cases[] = {
+        {0, 1.2, 1.2}, {1.2, 1.2, 1.2}, {1.3001, 1.3, 1.3001}, {1.45, 1.4762, 1.4762}};
     for (const Case& c : cases)
         EXPECT_EQ(betterFactor(Number(c.adjustment, 10, 4), Number(c.inpc, 10, 4)),
                   Number(c.best, 10, 4));
@@ -58,7 +61,8 @@ TEST(CostBasis, DepreciationOfThreePercentAYearDownToTwentyPercent) {
         int years;
         double result;
     };
-    const Case cases[] = {{0, 100000}, {1, 97000}, {10, 70000}, {26, 22000}, {27, 20000}, {30, 20000}};
+    const Case cases[] = {{0, 100000}, {1, 97000},  {10, 70000},
+                          {26, 22000}, {27, 20000}, {30, 20000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.years);
         EXPECT_EQ(depreciated(Number(100000.0, 10, 2), Number(c.years)), Number(c.result, 10, 2));
@@ -96,7 +100,8 @@ TEST(Dwelling, ScalesByTheExcessOverTheExemptUdis) {
     EXPECT_EQ(s.WM_NPRECIOVENTA_1525, Number(2250000));
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].kind, "info");
-    EXPECT_EQ(ui.calls[0].text, "Los valores se ajustaran a " + format::TRANSFORM(25.0, "999.9999%"));
+    EXPECT_EQ(ui.calls[0].text,
+              "Los valores se ajustaran a " + format::TRANSFORM(25.0, "999.9999%"));
 }
 
 TEST(Dwelling, PriceAtTheLimitIsExemptAndStops) {
@@ -203,10 +208,10 @@ TEST(Dwelling, ExcessLand) {
         double dif, cost, price;
     };
     const Case cases[] = {
-        {300, 100, 1000000, 3000000, 0, 0, 0},               // exactly three times: exempt
-        {500, 100, 1000000, 3000000, 200, 400000, 1200000},  // 200 m2 of excess
-        {300, 90, 1000000, 3000000, 30, 99999.90, 300000},   // 3,333.33 per m2
-        {0, -10, 1000000, 3000000, 30, 0, 0},                // no land area: prorates nothing
+        {300, 100, 1000000, 3000000, 0, 0, 0},              // exactly three times: exempt
+        {500, 100, 1000000, 3000000, 200, 400000, 1200000}, // 200 m2 of excess
+        {300, 90, 1000000, 3000000, 30, 99999.90, 300000},  // 3,333.33 per m2
+        {0, -10, 1000000, 3000000, 30, 0, 0},               // no land area: prorates nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.land) + "/" + std::to_string(c.built));
@@ -229,14 +234,16 @@ TEST(Dwelling, ExcessLand) {
         if (c.dif > 0) {
             EXPECT_EQ(p.WM_DADQSUP, s.WM_DCFCOMPRA);
             EXPECT_EQ(p.WM_DENASUP, s.WM_DFVENTA);
-            EXPECT_EQ(n.message, "La diferencia es mayor a cero se pasara a calculo de solo terreno "
-                                 "con los siguientes valores");
+            EXPECT_EQ(n.message,
+                      "La diferencia es mayor a cero se pasara a calculo de solo terreno "
+                      "con los siguientes valores");
             EXPECT_EQ(n.costText, format::TRANSFORM(c.cost, "$999,999,999.99"));
         } else {
             EXPECT_TRUE(p.WM_DADQSUP.empty());
             EXPECT_TRUE(p.WM_DENASUP.empty());
-            EXPECT_EQ(n.message,
-                      "La diferencia es menor o igual a cero. El calculo esta exento por art 129 RISR");
+            EXPECT_EQ(
+                n.message,
+                "La diferencia es menor o igual a cero. El calculo esta exento por art 129 RISR");
             EXPECT_TRUE(n.costText.empty());
         }
     }

@@ -86,11 +86,11 @@ TEST_F(Deductions, DateCheckIncludesBothLimits) {
     VERIFICAFECHASGASTOSTERRENO(env.ref, s, acquired, sale);
     EXPECT_TRUE(stops().empty());
 
-    s.WM_DFEGNVT = D(2001, 3, 14);      // a day before the acquisition
+    s.WM_DFEGNVT = D(2001, 3, 14); // a day before the acquisition
     s.WM_NIAGNVT = N2(1);
-    s.WM2DFEAVT = D(2011, 3, 16);       // a day after the sale
+    s.WM2DFEAVT = D(2011, 3, 16); // a day after the sale
     s.WM2NIAAVT = N2(1);
-    s.WM_DFECMAT = D(1990, 1, 1);       // out of range, but no amount
+    s.WM_DFECMAT = D(1990, 1, 1); // out of range, but no amount
     s.WM_DFEMEJT[5] = D(2012, 1, 1);
     s.WM_NIAMEJT[5] = N2(1);
     VERIFICAFECHASGASTOSTERRENO(env.ref, s, acquired, sale);

@@ -139,8 +139,7 @@ TEST_F(ReviewCases, FailedSellerWritesStillCloseTheLatches) {
         reports.clear();
         open(c.kind, std::string_view(c.text).ends_with("Con"));
         s.WM_NTOTALEX = Number(25);
-        s.WM_DFCOMPRATERR = s.WM_DCFCOMPRACONST = s.WM_DCFCOMPRA = s.WM_DTFCOMPRA =
-            D(2011, 1, 10);
+        s.WM_DFCOMPRATERR = s.WM_DCFCOMPRACONST = s.WM_DCFCOMPRA = s.WM_DTFCOMPRA = D(2011, 1, 10);
         s.WM_NACOSTOCOMPRATERR = s.WM_NCACOSTOCOMPRACONST = s.WM_NCACOSTOCOMPRA =
             s.WM_NCATCOSTOCOMPRA = s.WM_NCACCOSTOCOMPRA = N2(100000);
         s.WM_NPRECIOVENTA_1525 = N2(c.price);

@@ -25,9 +25,9 @@ TEST_F(ImprovementDepreciation, AmountTimesRateTimesYears) {
     struct Case {
         const char* what;
         Date date;
-        double amount;  // as entered
-        double years;   // WM_NANDEMT / WM_NANDEME
-        double dep;     // WM_NCODEMT / WM_NCODEME
+        double amount; // as entered
+        double years;  // WM_NANDEMT / WM_NANDEME
+        double dep;    // WM_NCODEMT / WM_NCODEME
     };
     const Case cases[] = {
         // 114,691.90 × 0.03 = 3,440.757; × 15 = 51,611.355, a half: 51,611.36 away from

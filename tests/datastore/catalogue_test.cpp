@@ -27,7 +27,8 @@ std::vector<tables::FieldDef> parseFields(const std::string& spec) {
         tables::FieldDef d{name, type[0], 8, 0};
         if (type[0] != 'D') {
             const auto dot = type.find('.');
-            d.width = std::stoi(type.substr(1, dot == std::string::npos ? std::string::npos : dot - 1));
+            d.width =
+                std::stoi(type.substr(1, dot == std::string::npos ? std::string::npos : dot - 1));
             d.decimals = dot == std::string::npos ? 0 : std::stoi(type.substr(dot + 1));
         }
         out.push_back(d);
@@ -42,7 +43,8 @@ std::string presupSpec() {
                     "ValAval N12.2, CtoAval N12.2";
     for (const char* p : {"Ara", "Der"})
         for (int i = 1; i <= 10; ++i)
-            s += ", " + std::string(p) + std::to_string(i) + " C50, Imp" + p + std::to_string(i) + " N12.2";
+            s += ", " + std::string(p) + std::to_string(i) + " C50, Imp" + p + std::to_string(i) +
+                 " N12.2";
     return s;
 }
 
@@ -61,9 +63,10 @@ std::map<std::string, std::string> expectedFields() {
                           "AgoInt", "SepInt", "OctInt", "NovInt", "DicInt"})
         indices += std::string(", ") + m + " N20.7";
     return {
-        {"Params", "Numero N6, Nombre C150, Calle C50, NoExt C20, NoInt C20, Colonia C50, "
-                   "Localidad C50, Municipio C50, Estado C30, CodPos C5, Ref C50, RFC C15, CURP C30, "
-                   "Telefonos C50, email C50, PuertoLPT C5"},
+        {"Params",
+         "Numero N6, Nombre C150, Calle C50, NoExt C20, NoInt C20, Colonia C50, "
+         "Localidad C50, Municipio C50, Estado C30, CodPos C5, Ref C50, RFC C15, CURP C30, "
+         "Telefonos C50, email C50, PuertoLPT C5"},
         {"Tablas", "Numero N3, Nombre C30, Vigencia D, Rengs N3"},
         {"TCongres", "Numero N3, Nombre C30, Vigencia D, Rengs N3"},
         {"Con_Tab", "Numero N3, LInf N20.2, LSup N20.2, Cuota N20.2, POrc N6.2"},
@@ -77,8 +80,10 @@ std::map<std::string, std::string> expectedFields() {
         {"F15CAgs",
          "Reg N3, RFCNota C15, CURPNota C30, NomNota C200, FechaFirma D, TipoDec C1, NumComp C1, "
          "FDecAnt D, AISR N12, BAct N12, CRec N12, DMul N12, ETotal N12, aGan N12, bPago N12, "
-         "cPagoPro N12, dIPagar N12, eMtoAnt N12, fACargo N12, gExceso N12, RFCEna C15, CURPEna C30, "
-         "NomEna C200, CalleIn C100, ExtIn C5, IntIn C5, ColIn C100, MunIn C50, CPIn C5, EntIn C50, "
+         "cPagoPro N12, dIPagar N12, eMtoAnt N12, fACargo N12, gExceso N12, RFCEna C15, CURPEna "
+         "C30, "
+         "NomEna C200, CalleIn C100, ExtIn C5, IntIn C5, ColIn C100, MunIn C50, CPIn C5, EntIn "
+         "C50, "
          "LocIn C50, TelIn C15, Escritura C12"},
         {"Presup", presupSpec()},
     };
@@ -150,10 +155,12 @@ TEST(Catalogue, FirstStartCreatesEveryTableWithFieldsTagsAndSeeds) {
     EXPECT_TRUE(std::filesystem::exists(f.prog() / "Presup.dbf"));
 
     // Seeds.
-    struct Count { const char* alias; std::uint32_t records; } counts[] = {
-        {"Params", 1}, {"Tablas", 0}, {"Con_Tab", 0}, {"TCongres", 0}, {"Con_TCon", 0},
-        {"TIndices", 0}, {"SalMin", 1}, {"AuxVen", 0}, {"AuxAdqA", 0}, {"AuxAdq", 0},
-        {"AuxVenA", 0}, {"F15CAgs", 0}, {"Presup", 1}};
+    struct Count {
+        const char* alias;
+        std::uint32_t records;
+    } counts[] = {{"Params", 1},   {"Tablas", 0},  {"Con_Tab", 0}, {"TCongres", 0}, {"Con_TCon", 0},
+                  {"TIndices", 0}, {"SalMin", 1},  {"AuxVen", 0},  {"AuxAdqA", 0},  {"AuxAdq", 0},
+                  {"AuxVenA", 0},  {"F15CAgs", 0}, {"Presup", 1}};
     for (const auto& c : counts) {
         SCOPED_TRACE(c.alias);
         const auto& t = CATALOGUEENTRY(c.alias);
@@ -245,12 +252,13 @@ TEST(Catalogue, OpensTheFourteenTablesInOrderAndMode) {
     EXPECT_EQ(meter.lastTotal, 14);
     EXPECT_EQ(meter.lastPos, 14);
 
-    const std::vector<std::string> order = {"Params", "Tablas", "Con_Tab", "TCongres", "Con_TCon",
-                                            "TIndices", "AuxVen", "AuxAdq", "AuxVenA", "AuxAdqA",
-                                            "SalMin", "reporte", "F15CAgs", "Presup"};
+    const std::vector<std::string> order = {
+        "Params", "Tablas",  "Con_Tab", "TCongres", "Con_TCon", "TIndices", "AuxVen",
+        "AuxAdq", "AuxVenA", "AuxAdqA", "SalMin",   "reporte",  "F15CAgs",  "Presup"};
     EXPECT_EQ(datastore::OPENORDER(), order);
     ASSERT_EQ(db.aliases().size(), 14u);
-    const std::set<std::string> exclusive = {"AuxVen", "AuxAdq", "AuxVenA", "AuxAdqA", "F15CAgs", "Presup"};
+    const std::set<std::string> exclusive = {"AuxVen",  "AuxAdq",  "AuxVenA",
+                                             "AuxAdqA", "F15CAgs", "Presup"};
     for (const auto& alias : order) {
         SCOPED_TRACE(alias);
         tables::WorkArea* a = db.find(alias);
@@ -271,7 +279,8 @@ TEST(Catalogue, ATableHeldElsewhereShowsMessageOneAndKeepsTheOpenedOnes) {
     ASSERT_TRUE(datastore::CREAARCHIVOS(db, f.work(), f.prog()));
     // Another program has the sellers' table.
     tables::Engine other;
-    ASSERT_TRUE(other.open((f.work() / "AuxVen.dbf").string(), "AuxVen", tables::OpenMode::Exclusive));
+    ASSERT_TRUE(
+        other.open((f.work() / "AuxVen.dbf").string(), "AuxVen", tables::OpenMode::Exclusive));
 
     kit::RecordingPrompter ui;
     datastore::NullMeterRunner meter;
@@ -301,7 +310,8 @@ TEST(Catalogue, AFormTableHeldByAnotherCopyIsNotReplaced) {
     TempProgramFolder f;
     tables::Engine first;
     ASSERT_TRUE(datastore::CREAARCHIVOS(first, f.work(), f.prog()));
-    ASSERT_TRUE(first.open((f.prog() / "F15CAgs.dbf").string(), "F15CAgs", tables::OpenMode::Exclusive));
+    ASSERT_TRUE(
+        first.open((f.prog() / "F15CAgs.dbf").string(), "F15CAgs", tables::OpenMode::Exclusive));
     ASSERT_TRUE(first.area("F15CAgs").appendBlank());
     ASSERT_TRUE(first.area("F15CAgs").put("NomEna", std::string_view("EN CURSO")));
     ASSERT_TRUE(first.area("F15CAgs").commit());

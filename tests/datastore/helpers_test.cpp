@@ -38,7 +38,8 @@ class ScopeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(datastore::CREAARCHIVOS(db, f.work(), f.prog()));
-        ASSERT_TRUE(db.open((f.work() / "Con_Tab.dbf").string(), "Con_Tab", tables::OpenMode::Exclusive));
+        ASSERT_TRUE(
+            db.open((f.work() / "Con_Tab.dbf").string(), "Con_Tab", tables::OpenMode::Exclusive));
         auto& a = db.area("Con_Tab");
         ASSERT_TRUE(a.addIndex("Con_Tab"));
         // Rows of tables 1, 7 (three rows) and 12.
@@ -99,7 +100,7 @@ TEST(HeaderHelper, MarksTheClickedColumnAndSetsTheOrder) {
     ASSERT_EQ(db.area("Tablas").order(), 1);
 
     FakeBrowse b;
-    b.bitmaps = {2, 0, 1, 0};  // columns 1 and 3 choose an order; 2 and 4 show no mark
+    b.bitmaps = {2, 0, 1, 0}; // columns 1 and 3 choose an order; 2 and 4 show no mark
     datastore::CHECA_INDICESTXB(2, 1, b, db, "Tablas");
     EXPECT_EQ(b.bitmaps, (std::vector<int>{1, 0, 2, 0}));
     EXPECT_EQ(db.area("Tablas").order(), 2);

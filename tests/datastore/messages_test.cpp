@@ -11,15 +11,22 @@ TEST(Messages, TextsAndTitles) {
         const char* text;
         const char* title;
     } cases[] = {
-        {1, "La base de datos esta siendo usada en forma exclusiva por otro usuario. Por favor "
-            "intente mas tarde", "¡ ATENCION !"},
-        {3, "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde", "¡ ATENCION !"},
+        {1,
+         "La base de datos esta siendo usada en forma exclusiva por otro usuario. Por favor "
+         "intente mas tarde",
+         "¡ ATENCION !"},
+        {3, "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde",
+         "¡ ATENCION !"},
         {7, "El Registro ya Existe", "¡ ATENCION !"},
         {8, "Los datos estan incompletos", "¡ ATENCION !"},
         {11, "Este registro no puede borrarse", "Stop"},
         {12, "No existe la tabla de recargos", "Stop"},
         // The literal's own blank, then the code in ten characters.
-        {99, "Los Archivos estan dañados" "         " "99", "¡ ATENCION !"},
+        {99,
+         "Los Archivos estan dañados"
+         "         "
+         "99",
+         "¡ ATENCION !"},
         {6, "Indefinido", "¡ ATENCION !"},
         {0, "Indefinido", "¡ ATENCION !"},
     };

@@ -43,8 +43,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(datastore::CREAARCHIVOS(db, f.work(), f.prog()));
         tables::Engine setup;
-        const std::vector<tables::FieldDef> ini = {{"NomEmpresa", 'C', 60, 0}, {"DirTrabajo", 'C', 40, 0},
-                                                   {"UrlActua", 'C', 100, 0}};
+        const std::vector<tables::FieldDef> ini = {
+            {"NomEmpresa", 'C', 60, 0}, {"DirTrabajo", 'C', 40, 0}, {"UrlActua", 'C', 100, 0}};
         ASSERT_TRUE(setup.create((f.prog() / "INICIA.DBF").string(), ini));
         // Two tariff tables and their rows; table 2 and one row deleted in the editor.
         ASSERT_TRUE(setup.open((f.work() / "Tablas.dbf").string(), "Tablas"));
@@ -109,14 +109,16 @@ TEST_F(ReindexTest, PacksAndRebuildsEveryTableInOrder) {
 TEST_F(ReindexTest, ATableHeldByAnotherProgramStopsTheRebuild) {
     // Another program holds the adjustment tables.
     tables::Engine other;
-    ASSERT_TRUE(other.open((f.work() / "TCongres.dbf").string(), "TCongres", tables::OpenMode::Shared));
+    ASSERT_TRUE(
+        other.open((f.work() / "TCongres.dbf").string(), "TCongres", tables::OpenMode::Shared));
     ASSERT_TRUE(other.area("TCongres").addIndex("TCongres"));
     const std::string heldIndex = testing_rv::readFile(f.work() / "TCongres.cdx");
 
     EXPECT_FALSE(datastore::HASREINDEXACION(db, f.work(), view, f.prog(), ui));
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].kind, "stop");
-    EXPECT_EQ(ui.calls[0].text, "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
+    EXPECT_EQ(ui.calls[0].text,
+              "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
     EXPECT_EQ(ui.calls[0].title, "¡ ATENCION !");
     EXPECT_EQ(view.statuses.back(), "ERROR EN EL PROCESO TCONGRES");
     EXPECT_EQ(view.names.back(), "TCongres");
@@ -162,7 +164,8 @@ TEST_F(ReindexTest, FailureNamesEachTableAsListed) {
         EXPECT_FALSE(datastore::HASREINDEXACION(db, f.work(), v, f.prog(), p));
         EXPECT_EQ(v.statuses.back(), text);
         ASSERT_EQ(p.calls.size(), 1u);
-        EXPECT_EQ(p.calls[0].text, "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
+        EXPECT_EQ(p.calls[0].text,
+                  "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
     }
 }
 
@@ -215,7 +218,8 @@ TEST_F(ReindexTest, ATableHeldByAnotherProcessStopsTheRebuild) {
     ASSERT_TRUE(other.holding());
     EXPECT_FALSE(datastore::HASREINDEXACION(db, f.work(), view, f.prog(), ui));
     ASSERT_EQ(ui.calls.size(), 1u);
-    EXPECT_EQ(ui.calls[0].text, "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
+    EXPECT_EQ(ui.calls[0].text,
+              "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
     EXPECT_EQ(view.statuses.back(), "ERROR EN EL PROCESO TCONGRES");
     EXPECT_EQ(tagCount(f.work() / "Tablas.cdx"), 2u);
     EXPECT_EQ(tagCount(f.work() / "Con_Tab.cdx"), 1u);

@@ -23,7 +23,9 @@ inline void must(const tables::Status& st, const std::string& what) {
     if (!st.ok) throw std::runtime_error(what + ": " + st.message);
 }
 
-inline format::Date D(int y, int m, int d) { return format::Date::fromYMD(y, m, d); }
+inline format::Date D(int y, int m, int d) {
+    return format::Date::fromYMD(y, m, d);
+}
 
 class EditorTables {
 public:
@@ -32,28 +34,41 @@ public:
         if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
         folder = tmpl;
         db.setDefaultFolder(folder);
-        const std::vector<FieldDef> header = {
-            {"Numero", 'N', 3, 0}, {"Nombre", 'C', 30, 0}, {"Vigencia", 'D', 8, 0}, {"Rengs", 'N', 3, 0}};
+        const std::vector<FieldDef> header = {{"Numero", 'N', 3, 0},
+                                              {"Nombre", 'C', 30, 0},
+                                              {"Vigencia", 'D', 8, 0},
+                                              {"Rengs", 'N', 3, 0}};
         const std::vector<std::pair<std::string, std::string>> headerTags = {
             {"numero", "strZero(Numero,3)"}, {"Vigencia", "dToS(Vigencia)"}};
         make("Tablas", "Tablas", header, headerTags);
         make("Con_Tab", "Con_Tab",
-             {{"Numero", 'N', 3, 0}, {"LInf", 'N', 20, 2}, {"LSup", 'N', 20, 2}, {"Cuota", 'N', 20, 2},
+             {{"Numero", 'N', 3, 0},
+              {"LInf", 'N', 20, 2},
+              {"LSup", 'N', 20, 2},
+              {"Cuota", 'N', 20, 2},
               {"POrc", 'N', 6, 2}},
              {{"numero", "strZero(Numero,3)"}});
         make("TCongres", "TCongres", header, headerTags);
         make("Con_TCon", "Con_TCon",
-             {{"Numero", 'N', 3, 0}, {"LInf", 'N', 20, 3}, {"LSup", 'N', 20, 3}, {"Factor", 'N', 20, 4}},
+             {{"Numero", 'N', 3, 0},
+              {"LInf", 'N', 20, 3},
+              {"LSup", 'N', 20, 3},
+              {"Factor", 'N', 20, 4}},
              {{"numero", "strZero(Numero,3)"}});
         std::vector<FieldDef> indices = {{"Anio", 'N', 4, 0}};
-        for (const char* m : {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto",
-                              "Septiembre", "Octubre", "Noviembre", "Diciembre", "EneInt", "FebInt",
-                              "MarInt", "AbrInt", "MayInt", "JunInt", "JulInt", "AgoInt", "SepInt",
-                              "OctInt", "NovInt", "DicInt"})
+        for (const char* m :
+             {"Enero",  "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+              "Julio",  "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre",
+              "EneInt", "FebInt",  "MarInt",     "AbrInt",  "MayInt",    "JunInt",
+              "JulInt", "AgoInt",  "SepInt",     "OctInt",  "NovInt",    "DicInt"})
             indices.push_back({m, 'N', 20, 7});
         make("Tindices", "TIndices", indices, {{"Anio", "strZero(Anio,4)"}});
         make("SalMin", "SalMin",
-             {{"Vigencia", 'D', 8, 0}, {"A", 'N', 6, 2}, {"B", 'N', 6, 2}, {"C", 'N', 6, 2}, {"Zona", 'N', 1, 0}},
+             {{"Vigencia", 'D', 8, 0},
+              {"A", 'N', 6, 2},
+              {"B", 'N', 6, 2},
+              {"C", 'N', 6, 2},
+              {"Zona", 'N', 1, 0}},
              {});
         make("Params", "Params", {{"Numero", 'N', 6, 0}, {"Nombre", 'C', 150, 0}}, {});
         tables::WorkArea& s = db.area("SalMin");
@@ -151,15 +166,18 @@ public:
     tables::Engine db;
     kit::RecordingPrompter ui;
     // Short retries keep the lock tests quick.
-    reference::EditorEnv env{db, ui, {std::chrono::milliseconds(150), std::chrono::milliseconds(10)}};
+    reference::EditorEnv env{
+        db, ui, {std::chrono::milliseconds(150), std::chrono::milliseconds(10)}};
 
 private:
-    void make(const std::string& file, const std::string& alias, const std::vector<FieldDef>& fields,
+    void make(const std::string& file, const std::string& alias,
+              const std::vector<FieldDef>& fields,
               const std::vector<std::pair<std::string, std::string>>& tags) {
         must(db.create(file, fields), "create " + file);
         if (!tags.empty()) {
             must(db.open(file, alias, tables::OpenMode::Exclusive), "open " + file);
-            for (const auto& [name, key] : tags) must(db.area(alias).createTag(name, key), "tag " + name);
+            for (const auto& [name, key] : tags)
+                must(db.area(alias).createTag(name, key), "tag " + name);
             db.close(alias);
         }
         must(db.open(file, alias, tables::OpenMode::Shared), "reopen " + file);

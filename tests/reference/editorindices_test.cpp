@@ -54,6 +54,7 @@ TEST(IndicesEditor, MinimumWagesAreSavedAndTheZoneReloaded) {
     b.Zona = 1;
     EXPECT_FALSE(reference::saveSalMin(t.env, b));
     ASSERT_EQ(t.ui.calls.size(), 1u);
-    EXPECT_EQ(t.ui.calls[0].text, "El registro esta siendo ocupado por otro usuario. Por favor intente mas tarde");
+    EXPECT_EQ(t.ui.calls[0].text,
+              "El registro esta siendo ocupado por otro usuario. Por favor intente mas tarde");
     EXPECT_DOUBLE_EQ(shell::CARGASALARIODEF(t.db).value(), 60.57);
 }

@@ -30,7 +30,8 @@ std::vector<std::string> texts(const kit::RecordingPrompter& ui) {
 
 const std::string kExists = "stop:El Registro ya Existe";
 const std::string kIncomplete = "stop:Los datos estan incompletos";
-const std::string kInUse = "stop:El registro esta siendo ocupado por otro usuario. Por favor intente mas tarde";
+const std::string kInUse =
+    "stop:El registro esta siendo ocupado por otro usuario. Por favor intente mas tarde";
 
 } // namespace
 
@@ -122,7 +123,8 @@ TEST(TableEditor, AceptarValidatesThenSaves) {
     EXPECT_EQ(t.headerCount(TableKind::Tarifa), 1);
 
     t.ui.calls.clear();
-    ASSERT_TRUE(reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Alta, buffer(9, 3, "Nueve"), 0));
+    ASSERT_TRUE(
+        reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Alta, buffer(9, 3, "Nueve"), 0));
     EXPECT_EQ(texts(t.ui), std::vector<std::string>{"info:Alta Efectuada"});
     tables::WorkArea& h = t.area("Tablas");
     ASSERT_TRUE(h.seek("009"));
@@ -134,7 +136,8 @@ TEST(TableEditor, AceptarValidatesThenSaves) {
     // Editing writes the buffer into the edited header, without a message.
     t.ui.calls.clear();
     const auto recno = h.recno();
-    ASSERT_TRUE(reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Edita, buffer(9, 3, "Otra"), recno));
+    ASSERT_TRUE(reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Edita,
+                                       buffer(9, 3, "Otra"), recno));
     EXPECT_TRUE(t.ui.calls.empty());
     h.go(recno);
     EXPECT_EQ(reference::loadHeader(h).Nombre, "Otra");
@@ -249,13 +252,19 @@ TEST(TableEditor, ListingRowsAndNotary) {
 }
 
 TEST(TableEditor, RetriesAreBoundedInTime) {
-    const reference::RetryPolicy policy{std::chrono::milliseconds(100), std::chrono::milliseconds(10)};
+    const reference::RetryPolicy policy{std::chrono::milliseconds(100),
+                                        std::chrono::milliseconds(10)};
     int calls = 0;
     EXPECT_TRUE(reference::retryFor([&] { return ++calls == 3; }, policy));
     EXPECT_EQ(calls, 3);
     calls = 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(reference::retryFor([&] { ++calls; return false; }, policy));
+    EXPECT_FALSE(reference::retryFor(
+        [&] {
+            ++calls;
+            return false;
+        },
+        policy));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
     EXPECT_GE(calls, 2);
@@ -273,13 +282,14 @@ TEST(TableEditor, AceptarOnAHeaderHeldElsewhereWritesNothingAndSaysSo) {
     tables::WorkArea& h = t.area("Tablas");
     h.goTop();
     bool busy = false;
-    EXPECT_FALSE(reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Edita, buffer(4, 1, "Otra"),
-                                        h.recno(), &busy));
+    EXPECT_FALSE(reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Edita,
+                                        buffer(4, 1, "Otra"), h.recno(), &busy));
     EXPECT_TRUE(busy);
     EXPECT_EQ(texts(t.ui), std::vector<std::string>{kInUse});
     h.goTop();
     EXPECT_EQ(reference::loadHeader(h).Nombre, "Cuatro");
     // A refusal by the rules is not a busy table.
-    EXPECT_FALSE(reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Alta, buffer(0, 1), 0, &busy));
+    EXPECT_FALSE(
+        reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Alta, buffer(0, 1), 0, &busy));
     EXPECT_FALSE(busy);
 }

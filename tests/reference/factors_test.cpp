@@ -203,8 +203,7 @@ TEST(Tarifa154, BracketFeeAndPercentageOfTheExcess) {
         SCOPED_TRACE(c.what);
         Number tab;
         reference::Tarifa154 b;
-        Number tax = reference::ISRTARIFA154(t.env, Number(c.base),
-                                             D(2012, 3, 15), tab, b);
+        Number tax = reference::ISRTARIFA154(t.env, Number(c.base), D(2012, 3, 15), tab, b);
         EXPECT_EQ(tab.value(), 2);
         EXPECT_NEAR(tax.value(), c.tax, 1e-9);
         EXPECT_EQ(b.WNIMPUESTO.value(), tax.value());
@@ -317,8 +316,7 @@ TEST(Tarifa154, IrregularTables) {
         t.addTariff(4, D(2010, 1, 1), gapped, c.rengs);
         Number tab;
         reference::Tarifa154 b;
-        Number tax = reference::ISRTARIFA154(t.env, Number(c.base),
-                                             D(2012, 1, 1), tab, b);
+        Number tax = reference::ISRTARIFA154(t.env, Number(c.base), D(2012, 1, 1), tab, b);
         EXPECT_DOUBLE_EQ(b.WNLIMITEINFERIOR.value(), c.linf);
         EXPECT_EQ(tax.value(), b.WNIMPUESTO.value());
         EXPECT_GE(tax.value(), 0.0);

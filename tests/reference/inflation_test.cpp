@@ -45,76 +45,182 @@ struct FactCase {
 const FactCase kFactCases[] = {
     // Due 15/01/2012: older December 2011 (103.551). Paid 10/03/2012: newer February 2012
     // (104.496). 104.496 / 103.551 = 1.009125938 -> 1.0091.
-    {"late payment: month before the due month over month before the payment", nullptr,
-     "ACTUAL", D(2012, 1, 15), D(2012, 3, 10), 1.0091,
-     "INPC Diciembre  2011    103.551000000000", "INPC Febrero    2012    104.496000000000", {}},
+    {"late payment: month before the due month over month before the payment",
+     nullptr,
+     "ACTUAL",
+     D(2012, 1, 15),
+     D(2012, 3, 10),
+     1.0091,
+     "INPC Diciembre  2011    103.551000000000",
+     "INPC Febrero    2012    104.496000000000",
+     {}},
     // February 2012 unpublished: January 2012 (104.284) / 103.551 = 1.007078638 -> 1.0070
     // (rounding would give 1.0071).
     {"late payment, the month before unpublished: one month further back",
-     [](RefTables& t) { t.setYearField(2012, "Febrero", 0); }, "ACTUAL", D(2012, 1, 15),
-     D(2012, 3, 10), 1.0070, "INPC Diciembre  2011    103.551000000000",
-     "INPC Enero      2012    104.284000000000", {}},
+     [](RefTables& t) { t.setYearField(2012, "Febrero", 0); },
+     "ACTUAL",
+     D(2012, 1, 15),
+     D(2012, 3, 10),
+     1.0070,
+     "INPC Diciembre  2011    103.551000000000",
+     "INPC Enero      2012    104.284000000000",
+     {}},
     // Due 15/03/2011: older February 2011 (100.604); paid in February 2012 with January
     // unpublished: December 2011 (103.551). 1.029293070 -> 1.0292.
     {"payment in February, January 0: December of the previous year",
-     [](RefTables& t) { t.setYearField(2012, "Enero", 0); }, "ACTUAL", D(2011, 3, 15),
-     D(2012, 2, 20), 1.0292, "INPC Febrero    2011    100.604000000000",
-     "INPC Diciembre  2011    103.551000000000", {}},
+     [](RefTables& t) { t.setYearField(2012, "Enero", 0); },
+     "ACTUAL",
+     D(2011, 3, 15),
+     D(2012, 2, 20),
+     1.0292,
+     "INPC Febrero    2011    100.604000000000",
+     "INPC Diciembre  2011    103.551000000000",
+     {}},
     // Paid in January 2012: December 2011. 1.0292 as above.
-    {"payment in January: December of the previous year", nullptr, "ACTUAL", D(2011, 3, 15),
-     D(2012, 1, 20), 1.0292, "INPC Febrero    2011    100.604000000000",
-     "INPC Diciembre  2011    103.551000000000", {}},
+    {"payment in January: December of the previous year",
+     nullptr,
+     "ACTUAL",
+     D(2011, 3, 15),
+     D(2012, 1, 20),
+     1.0292,
+     "INPC Febrero    2011    100.604000000000",
+     "INPC Diciembre  2011    103.551000000000",
+     {}},
     // December 2011 unpublished: November 2011 (102.707) / 100.604 = 1.020903741 -> 1.0209.
     {"payment in January, December 0: November",
-     [](RefTables& t) { t.setYearField(2011, "Diciembre", 0); }, "ACTUAL", D(2011, 3, 15),
-     D(2012, 1, 20), 1.0209, "INPC Febrero    2011    100.604000000000",
-     "INPC Noviembre  2011    102.707000000000", {}},
+     [](RefTables& t) { t.setYearField(2011, "Diciembre", 0); },
+     "ACTUAL",
+     D(2011, 3, 15),
+     D(2012, 1, 20),
+     1.0209,
+     "INPC Febrero    2011    100.604000000000",
+     "INPC Noviembre  2011    102.707000000000",
+     {}},
     // Appraisal of 20/06/2011 referred to 15/09/2012: September 2012 (105.743) over May 2011
     // (100.046) = 1.056943806 -> 1.0569.
-    {"appraisal: the reference month itself", nullptr, "AVALUO", D(2011, 6, 20),
-     D(2012, 9, 15), 1.0569, "INPC Mayo       2011    100.046000000000",
-     "INPC Septiembre 2012    105.743000000000", {}},
+    {"appraisal: the reference month itself",
+     nullptr,
+     "AVALUO",
+     D(2011, 6, 20),
+     D(2012, 9, 15),
+     1.0569,
+     "INPC Mayo       2011    100.046000000000",
+     "INPC Septiembre 2012    105.743000000000",
+     {}},
     // September 2012 unpublished: August 2012 (105.279) / 100.046 = 1.052305939 -> 1.0523.
     {"appraisal, reference month 0: the month before",
-     [](RefTables& t) { t.setYearField(2012, "Septiembre", 0); }, "AVALUO", D(2011, 6, 20),
-     D(2012, 9, 15), 1.0523, "INPC Mayo       2011    100.046000000000",
-     "INPC Agosto     2012    105.279000000000", {}},
+     [](RefTables& t) { t.setYearField(2012, "Septiembre", 0); },
+     "AVALUO",
+     D(2011, 6, 20),
+     D(2012, 9, 15),
+     1.0523,
+     "INPC Mayo       2011    100.046000000000",
+     "INPC Agosto     2012    105.279000000000",
+     {}},
     // Referred to January 2012: January 2012 (104.284) / 100.046 = 1.042360514 -> 1.0423.
-    {"appraisal referred to January", nullptr, "AVALUO", D(2011, 6, 20), D(2012, 1, 15), 1.0423,
-     "INPC Mayo       2011    100.046000000000", "INPC Enero      2012    104.284000000000", {}},
+    {"appraisal referred to January",
+     nullptr,
+     "AVALUO",
+     D(2011, 6, 20),
+     D(2012, 1, 15),
+     1.0423,
+     "INPC Mayo       2011    100.046000000000",
+     "INPC Enero      2012    104.284000000000",
+     {}},
     // January 2012 unpublished: December 2011 (103.551) / 100.046 = 1.035033884 -> 1.0350.
     {"appraisal referred to January, January 0: December of the previous year",
-     [](RefTables& t) { t.setYearField(2012, "Enero", 0); }, "AVALUO", D(2011, 6, 20),
-     D(2012, 1, 15), 1.0350, "INPC Mayo       2011    100.046000000000",
-     "INPC Diciembre  2011    103.551000000000", {}},
+     [](RefTables& t) { t.setYearField(2012, "Enero", 0); },
+     "AVALUO",
+     D(2011, 6, 20),
+     D(2012, 1, 15),
+     1.0350,
+     "INPC Mayo       2011    100.046000000000",
+     "INPC Diciembre  2011    103.551000000000",
+     {}},
     // Due 15/04/2011 (March 2011, 100.797), paid 10/06/2011 (May 2011, 100.046): below 1.
-    {"a newer index below the older: 1 and no message", nullptr, "ACTUAL", D(2011, 4, 15),
-     D(2011, 6, 10), 1, "INPC Marzo      2011    100.797000000000",
-     "INPC Mayo       2011    100.046000000000", {}},
+    {"a newer index below the older: 1 and no message",
+     nullptr,
+     "ACTUAL",
+     D(2011, 4, 15),
+     D(2011, 6, 10),
+     1,
+     "INPC Marzo      2011    100.797000000000",
+     "INPC Mayo       2011    100.046000000000",
+     {}},
     {"an older index of 0: the warning and 1",
-     [](RefTables& t) { t.setYearField(2011, "Febrero", 0); }, "ACTUAL", D(2011, 3, 15),
-     D(2012, 3, 10), 1, "INPC Febrero    2011      0.000000000000",
-     "INPC Febrero    2012      0.000000000000", {{"alert", "Falta algun INPC"}}},
+     [](RefTables& t) { t.setYearField(2011, "Febrero", 0); },
+     "ACTUAL",
+     D(2011, 3, 15),
+     D(2012, 3, 10),
+     1,
+     "INPC Febrero    2011      0.000000000000",
+     "INPC Febrero    2012      0.000000000000",
+     {{"alert", "Falta algun INPC"}}},
     {"a newer index of 0: the warning and 1",
      [](RefTables& t) {
          t.setYearField(2012, "Febrero", 0);
          t.setYearField(2012, "Enero", 0);
      },
-     "ACTUAL", D(2011, 3, 15), D(2012, 3, 10), 1, "INPC Febrero    2011    100.604000000000",
-     "INPC Enero      2012      0.000000000000", {{"alert", "Falta algun INPC"}}},
-    {"the older year has no record", nullptr, "ACTUAL", D(2010, 5, 15), D(2012, 3, 10), 0, "old1",
-     "old2", {{"info", "NO EXISTE LA TABLA DE INPC"}}},
-    {"a January due date needs the previous year", nullptr, "ACTUAL", D(2011, 1, 15),
-     D(2012, 3, 10), 0, "old1", "old2", {{"info", "NO EXISTE LA TABLA DE INPC"}}},
-    {"the newer year has no record", nullptr, "ACTUAL", D(2011, 3, 15), D(2013, 3, 10), 0,
-     "INPC Febrero    2011    100.604000000000", "old2",
+     "ACTUAL",
+     D(2011, 3, 15),
+     D(2012, 3, 10),
+     1,
+     "INPC Febrero    2011    100.604000000000",
+     "INPC Enero      2012      0.000000000000",
+     {{"alert", "Falta algun INPC"}}},
+    {"the older year has no record",
+     nullptr,
+     "ACTUAL",
+     D(2010, 5, 15),
+     D(2012, 3, 10),
+     0,
+     "old1",
+     "old2",
      {{"info", "NO EXISTE LA TABLA DE INPC"}}},
-    {"a January payment needs the previous year", nullptr, "ACTUAL", D(2011, 3, 15),
-     D(2011, 1, 10), 0, "INPC Febrero    2011    100.604000000000", "old2",
+    {"a January due date needs the previous year",
+     nullptr,
+     "ACTUAL",
+     D(2011, 1, 15),
+     D(2012, 3, 10),
+     0,
+     "old1",
+     "old2",
      {{"info", "NO EXISTE LA TABLA DE INPC"}}},
-    {"an empty date", nullptr, "ACTUAL", Date(), D(2012, 3, 10), 0, "old1", "old2",
+    {"the newer year has no record",
+     nullptr,
+     "ACTUAL",
+     D(2011, 3, 15),
+     D(2013, 3, 10),
+     0,
+     "INPC Febrero    2011    100.604000000000",
+     "old2",
      {{"info", "NO EXISTE LA TABLA DE INPC"}}},
-    {"an empty payment date", nullptr, "ACTUAL", D(2012, 3, 10), Date(), 0, "old1", "old2",
+    {"a January payment needs the previous year",
+     nullptr,
+     "ACTUAL",
+     D(2011, 3, 15),
+     D(2011, 1, 10),
+     0,
+     "INPC Febrero    2011    100.604000000000",
+     "old2",
+     {{"info", "NO EXISTE LA TABLA DE INPC"}}},
+    {"an empty date",
+     nullptr,
+     "ACTUAL",
+     Date(),
+     D(2012, 3, 10),
+     0,
+     "old1",
+     "old2",
+     {{"info", "NO EXISTE LA TABLA DE INPC"}}},
+    {"an empty payment date",
+     nullptr,
+     "ACTUAL",
+     D(2012, 3, 10),
+     Date(),
+     0,
+     "old1",
+     "old2",
      {{"info", "NO EXISTE LA TABLA DE INPC"}}},
 };
 
@@ -165,8 +271,8 @@ TEST(Fact, TheFourDecimalsAreCutFromTheNineDecimalText) {
         SCOPED_TRACE(c.what);
         RefTables t;
         reftest::Months m{};
-        m[0] = c.older;  // January: older index of a due date in February
-        m[2] = c.newer;  // March: newer index of a payment in April
+        m[0] = c.older; // January: older index of a due date in February
+        m[2] = c.newer; // March: newer index of a payment in April
         t.addYear(2030, m);
         reference::UpdateVars v;
         Number f = reference::FACT(t.env, "ACTUAL", D(2030, 2, 15), D(2030, 4, 10), v);
@@ -182,8 +288,8 @@ TEST(CalculaActualizacion, AmountTimesTheFactorRoundedToCents) {
         SCOPED_TRACE("1,000.00 with a factor of 1.0453");
         RefTables t;
         reftest::Months m{};
-        m[0] = 100;     // January 2030
-        m[2] = 104.53;  // March 2030: 104.53 / 100 = 1.0453
+        m[0] = 100;    // January 2030
+        m[2] = 104.53; // March 2030: 104.53 / 100 = 1.0453
         t.addYear(2030, m);
         reference::UpdateVars v;
         Number u = reference::CALCULAACTUALIZACION(t.env, Number::lit("1000.00"), D(2030, 2, 15),
@@ -199,8 +305,8 @@ TEST(CalculaActualizacion, AmountTimesTheFactorRoundedToCents) {
         RefTables t;
         published(t);
         reference::UpdateVars v;
-        Number u = reference::CALCULAACTUALIZACION(t.env, Number::lit("10000.00"),
-                                                   D(2011, 3, 17), D(2012, 4, 18), v);
+        Number u = reference::CALCULAACTUALIZACION(t.env, Number::lit("10000.00"), D(2011, 3, 17),
+                                                   D(2012, 4, 18), v);
         EXPECT_DOUBLE_EQ(v.WNFACT.value(), 1.0392);
         EXPECT_DOUBLE_EQ(u.value(), 10392.00);
         EXPECT_EQ(v.WVAR2, "INPC Marzo      2012    104.556000000000");
@@ -219,9 +325,9 @@ TEST(CalculaActualizacion, AmountTimesTheFactorRoundedToCents) {
 TEST(CalculaActualizacion, StartsBefore1990CountFromDecember1989) {
     RefTables t;
     reftest::Months m1989{};
-    m1989[11] = 14;  // December 1989 (a figure of this test)
+    m1989[11] = 14; // December 1989 (a figure of this test)
     reftest::Months m1987{};
-    m1987[5] = 1;    // June 1987, which must not be used
+    m1987[5] = 1; // June 1987, which must not be used
     t.addYear(1987, m1987);
     t.addYear(1989, m1989);
     published(t);
@@ -236,8 +342,7 @@ TEST(CalculaActualizacion, StartsBefore1990CountFromDecember1989) {
     }
     // A due date in 1990 itself is not moved: due in March 1990 wants February 1990.
     reference::UpdateVars v;
-    EXPECT_EQ(reference::CALCULAACTUALIZACION(t.env, Number(100), D(1990, 3, 1), D(2012, 3, 10),
-                                              v)
+    EXPECT_EQ(reference::CALCULAACTUALIZACION(t.env, Number(100), D(1990, 3, 1), D(2012, 3, 10), v)
                   .value(),
               0);
     EXPECT_EQ(t.takeCalls(), (Calls{{"info", "NO EXISTE LA TABLA DE INPC"}}));
@@ -253,7 +358,9 @@ reftest::Months tagged(int k) {
     return r;
 }
 
-double rate(int year, int month) { return (year - 2009) + month / 100.0; }
+double rate(int year, int month) {
+    return (year - 2009) + month / 100.0;
+}
 
 struct InteresCase {
     const char* what;
@@ -263,7 +370,9 @@ struct InteresCase {
 
 TEST(Interes, SumsTheCompletedMonths) {
     const InteresCase cases[] = {
-        {"paid on the due day a month later: the due month", D(2012, 3, 17), D(2012, 4, 17),
+        {"paid on the due day a month later: the due month",
+         D(2012, 3, 17),
+         D(2012, 4, 17),
          {{2012, 3}}},
         {"a day later: the next month too", D(2012, 3, 17), D(2012, 4, 18), {{2012, 3}, {2012, 4}}},
         {"paid on the due date", D(2012, 3, 17), D(2012, 3, 17), {}},
@@ -273,20 +382,59 @@ TEST(Interes, SumsTheCompletedMonths) {
         {"across years",
          D(2010, 11, 10),
          D(2012, 2, 20),
-         {{2010, 11}, {2010, 12}, {2011, 1}, {2011, 2}, {2011, 3}, {2011, 4}, {2011, 5},
-          {2011, 6}, {2011, 7}, {2011, 8}, {2011, 9}, {2011, 10}, {2011, 11}, {2011, 12},
-          {2012, 1}, {2012, 2}}},
+         {{2010, 11},
+          {2010, 12},
+          {2011, 1},
+          {2011, 2},
+          {2011, 3},
+          {2011, 4},
+          {2011, 5},
+          {2011, 6},
+          {2011, 7},
+          {2011, 8},
+          {2011, 9},
+          {2011, 10},
+          {2011, 11},
+          {2011, 12},
+          {2012, 1},
+          {2012, 2}}},
         {"into January before the day: nothing of the end year",
          D(2010, 11, 10),
          D(2012, 1, 5),
-         {{2010, 11}, {2010, 12}, {2011, 1}, {2011, 2}, {2011, 3}, {2011, 4}, {2011, 5},
-          {2011, 6}, {2011, 7}, {2011, 8}, {2011, 9}, {2011, 10}, {2011, 11}, {2011, 12}}},
+         {{2010, 11},
+          {2010, 12},
+          {2011, 1},
+          {2011, 2},
+          {2011, 3},
+          {2011, 4},
+          {2011, 5},
+          {2011, 6},
+          {2011, 7},
+          {2011, 8},
+          {2011, 9},
+          {2011, 10},
+          {2011, 11},
+          {2011, 12}}},
         {"into January on the day: nothing of the end year either",
          D(2010, 11, 10),
          D(2012, 1, 10),
-         {{2010, 11}, {2010, 12}, {2011, 1}, {2011, 2}, {2011, 3}, {2011, 4}, {2011, 5},
-          {2011, 6}, {2011, 7}, {2011, 8}, {2011, 9}, {2011, 10}, {2011, 11}, {2011, 12}}},
-        {"next year, end month before the due month", D(2011, 11, 10), D(2012, 2, 20),
+         {{2010, 11},
+          {2010, 12},
+          {2011, 1},
+          {2011, 2},
+          {2011, 3},
+          {2011, 4},
+          {2011, 5},
+          {2011, 6},
+          {2011, 7},
+          {2011, 8},
+          {2011, 9},
+          {2011, 10},
+          {2011, 11},
+          {2011, 12}}},
+        {"next year, end month before the due month",
+         D(2011, 11, 10),
+         D(2012, 2, 20),
          {{2011, 11}, {2011, 12}, {2012, 1}, {2012, 2}}},
         {"paid in an earlier year than due", D(2012, 6, 15), D(2011, 3, 10), {}},
     };
@@ -325,12 +473,21 @@ TEST(Interes, MissingYears) {
         const char* message;
     } cases[] = {
         {"start year", {2011, 2012}, D(2009, 11, 10), D(2012, 2, 20), "NO EXISTE LA TABLA DE INPC"},
-        {"a year between", {2010, 2012}, D(2010, 11, 10), D(2012, 2, 20),
+        {"a year between",
+         {2010, 2012},
+         D(2010, 11, 10),
+         D(2012, 2, 20),
          "NO EXISTE LA TABLA DE INPC"},
         {"end year", {2011, 2012}, D(2011, 11, 10), D(2013, 2, 20), "NO HAY TABLA DE INPC"},
-        {"end year, nothing of it counted", {2011, 2012}, D(2011, 11, 10), D(2013, 1, 5),
+        {"end year, nothing of it counted",
+         {2011, 2012},
+         D(2011, 11, 10),
+         D(2013, 1, 5),
          "NO HAY TABLA DE INPC"},
-        {"the one year", {2011, 2012}, D(2013, 3, 10), D(2013, 6, 20),
+        {"the one year",
+         {2011, 2012},
+         D(2013, 3, 10),
+         D(2013, 6, 20),
          "NO EXISTE LA TABLA DE INPC"},
         {"an empty due date", {2011, 2012}, Date(), D(2012, 6, 20), "NO EXISTE LA TABLA DE INPC"},
         {"an empty payment date", {2011, 2012}, D(2012, 6, 20), Date(), "NO HAY TABLA DE INPC"},
@@ -424,10 +581,10 @@ TEST(Busy, ARecordLockedElsewhereAnswersZeroAtOnce) {
     {
         SCOPED_TRACE("CALCULAACTUALIZACION passes the failure on");
         reference::UpdateVars v;
-        EXPECT_EQ(reference::CALCULAACTUALIZACION(t.env, Number(1000), D(2011, 3, 15),
-                                                  D(2012, 5, 10), v)
-                      .value(),
-                  0);
+        EXPECT_EQ(
+            reference::CALCULAACTUALIZACION(t.env, Number(1000), D(2011, 3, 15), D(2012, 5, 10), v)
+                .value(),
+            0);
         EXPECT_EQ(v.WNFACT.value(), 0);
         EXPECT_EQ(t.takeCalls(), busy);
     }

@@ -22,8 +22,8 @@ const std::vector<FieldDef> kAdjustRowFields = {
 
 std::vector<FieldDef> indexFields() {
     std::vector<FieldDef> f = {{"Anio", 'N', 4, 0}};
-    for (const char* m : {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
-                          "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"})
+    for (const char* m : {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto",
+                          "Septiembre", "Octubre", "Noviembre", "Diciembre"})
         f.push_back({m, 'N', 20, 7});
     for (const char* m : {"EneInt", "FebInt", "MarInt", "AbrInt", "MayInt", "JunInt", "JulInt",
                           "AgoInt", "SepInt", "OctInt", "NovInt", "DicInt"})
@@ -31,9 +31,9 @@ std::vector<FieldDef> indexFields() {
     return f;
 }
 
-const char* const kMonths[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",
-                                 "Junio", "Julio",   "Agosto",     "Septiembre",
-                                 "Octubre", "Noviembre", "Diciembre"};
+const char* const kMonths[12] = {"Enero",      "Febrero", "Marzo",     "Abril",
+                                 "Mayo",       "Junio",   "Julio",     "Agosto",
+                                 "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 const char* const kRates[12] = {"EneInt", "FebInt", "MarInt", "AbrInt", "MayInt", "JunInt",
                                 "JulInt", "AgoInt", "SepInt", "OctInt", "NovInt", "DicInt"};
 
@@ -194,8 +194,7 @@ std::vector<std::pair<std::string, std::string>> RefTables::takeCalls() {
 
 std::vector<AdjustRow> prefilledAdjust(int rows, double bump) {
     std::vector<AdjustRow> out;
-    for (int i = 1; i <= rows; ++i)
-        out.push_back({i - 1.0, i - 0.01, 1.0 + i / 100.0 + bump});
+    for (int i = 1; i <= rows; ++i) out.push_back({i - 1.0, i - 0.01, 1.0 + i / 100.0 + bump});
     return out;
 }
 

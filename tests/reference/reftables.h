@@ -45,7 +45,9 @@ inline bool sameName(std::string a, std::string b) {
     return a == b;
 }
 
-inline format::Date D(int y, int m, int d) { return format::Date::fromYMD(y, m, d); }
+inline format::Date D(int y, int m, int d) {
+    return format::Date::fromYMD(y, m, d);
+}
 
 class RefTables {
 public:

@@ -11,9 +11,13 @@ using shell::COMMANDTABLE;
 
 TEST(CommandTable, TabsGroupsAndButtonsInOrder) {
     const std::vector<std::pair<std::string, std::string>> tabs = {
-        {"ISR POR ENAJENACION", "Enajenaciones"}, {"ISR POR ADQUISICION", "Adquisiciones"},
-        {"RECARGOS Y AVALUOS", "Recargos y Avaluos"}, {"OTROS CALCULOS", "Otros Calculos"},
-        {"TABLAS", "Tablas"}, {"FORMATOS", "Formatos"}, {"UTILERIAS", "Utilerias"}};
+        {"ISR POR ENAJENACION", "Enajenaciones"},
+        {"ISR POR ADQUISICION", "Adquisiciones"},
+        {"RECARGOS Y AVALUOS", "Recargos y Avaluos"},
+        {"OTROS CALCULOS", "Otros Calculos"},
+        {"TABLAS", "Tablas"},
+        {"FORMATOS", "Formatos"},
+        {"UTILERIAS", "Utilerias"}};
     ASSERT_EQ(shell::RIBBONTABS().size(), tabs.size());
     std::map<std::string, int> perTab;
     for (std::size_t i = 0; i < tabs.size(); ++i) {
@@ -57,7 +61,8 @@ TEST(CommandTable, ArgumentsOfTheHandlers) {
     const std::filesystem::path P = "/opt/notaria";
     const std::string W = "/opt/notaria/datos";
     std::map<std::string, std::vector<std::string>> byCaption;
-    for (const auto& c : COMMANDTABLE()) byCaption[c.caption + "|" + c.handler] = COMMANDARGS(c, P, W);
+    for (const auto& c : COMMANDTABLE())
+        byCaption[c.caption + "|" + c.handler] = COMMANDARGS(c, P, W);
     using V = std::vector<std::string>;
     EXPECT_EQ(byCaption["Solo Terreno|SOLOTERRENO"], (V{P.string(), W}));
     EXPECT_EQ(byCaption["Abrir calculo almacenado|ABRECALCULO"], (V{P.string()}));
@@ -74,7 +79,8 @@ TEST(CommandTable, ArgumentsOfTheHandlers) {
         const bool wFirst = !c.args.empty() && c.args[0].kind == shell::CommandArg::WorkingFolder;
         EXPECT_EQ(wFirst, c.handler == "ACTUALIZATABLAS");
     }
-    EXPECT_EQ(byCaption["Actualizacion de tablas por internet|ACTUALIZATABLAS"], (V{W, P.string()}));
+    EXPECT_EQ(byCaption["Actualizacion de tablas por internet|ACTUALIZATABLAS"],
+              (V{W, P.string()}));
 }
 
 } // namespace

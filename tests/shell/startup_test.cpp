@@ -1,7 +1,7 @@
+#include "../datastore/tempfolder.h"
 #include "datastore/catalogue.h"
 #include "platform/format/codepage.h"
 #include "shell/startup.h"
-#include "../datastore/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ protected:
         const auto& t = datastore::CATALOGUEENTRY(alias);
         ASSERT_TRUE(e.open(datastore::TABLEPATH(t, f.work(), f.prog()).string(), alias));
         if (!t.tags.empty()) {
-            ASSERT_TRUE(e.area(alias).addIndex(datastore::TABLEPATH(t, f.work(), f.prog()).stem().string()));
+            ASSERT_TRUE(e.area(alias).addIndex(
+                datastore::TABLEPATH(t, f.work(), f.prog()).stem().string()));
         }
         e.area(alias).goTop();
         fn(e.area(alias));
@@ -146,8 +147,9 @@ TEST_F(StartupTest, ADataTableThatCannotBeReadIsNeverReplaced) {
         const auto r = shell::STARTUP(e, s, ui, meter);
         EXPECT_FALSE(r.run);
         ASSERT_EQ(ui.calls.size(), 1u);
-        EXPECT_EQ(ui.calls[0].text, "La base de datos esta siendo usada en forma exclusiva por otro "
-                                    "usuario. Por favor intente mas tarde");
+        EXPECT_EQ(ui.calls[0].text,
+                  "La base de datos esta siendo usada en forma exclusiva por otro "
+                  "usuario. Por favor intente mas tarde");
         EXPECT_EQ(testing_rv::readFile(path), garbage);
         testing_rv::writeFile(path, before);
     }
@@ -166,7 +168,8 @@ TEST_F(StartupTest, AMissingWorkingFolderEndsTheStartWithAMessage) {
 
 TEST_F(StartupTest, AReadOnlyWorkingFolderWithoutTablesEndsTheStartWithAMessage) {
     if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
-    std::filesystem::permissions(f.work(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(f.work(), std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_exec);
     const auto r = start();
     EXPECT_FALSE(r.run);
     ASSERT_EQ(calls.size(), 1u);
@@ -214,8 +217,10 @@ TEST_F(StartupTest, NotaryNameAndNumberFromParams) {
 
 TEST_F(StartupTest, MinimumWageOfTheZoneInUse) {
     ASSERT_TRUE(start().run);
-    struct Case { double zona; const char* want; } cases[] = {
-        {1, " 50.10"}, {2, " 52.20"}, {3, " 54.30"}, {9, "0"}, {0, "0"}};
+    struct Case {
+        double zona;
+        const char* want;
+    } cases[] = {{1, " 50.10"}, {2, " 52.20"}, {3, " 54.30"}, {9, "0"}, {0, "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zona);
         db.closeAll();
@@ -225,7 +230,8 @@ TEST_F(StartupTest, MinimumWageOfTheZoneInUse) {
             ASSERT_TRUE(a.put("C", 54.30));
             ASSERT_TRUE(a.put("Zona", c.zona));
         });
-        ASSERT_TRUE(db.open((f.work() / "SalMin.dbf").string(), "SalMin", tables::OpenMode::Shared));
+        ASSERT_TRUE(
+            db.open((f.work() / "SalMin.dbf").string(), "SalMin", tables::OpenMode::Shared));
         const auto w = shell::CARGASALARIODEF(db);
         if (std::string(c.want) == "0")
             EXPECT_EQ(w.value(), 0);
@@ -289,7 +295,7 @@ TEST_F(StatusTextTest, LatestPublishedIndexAndRate) {
 
 TEST_F(StatusTextTest, AnUnpublishedYearFallsBackToTheYearBefore) {
     year(2011, {{11, 101.0}, {12, 102.25}}, {{10, 0.75}});
-    year(2012, {}, {{3, 1.0}});  // indexes not yet published; a rate is
+    year(2012, {}, {{3, 1.0}}); // indexes not yet published; a rate is
     year(2013, {}, {});
     const auto t = texts();
     EXPECT_EQ(t.inpc, "DICIEMBRE 2011 (102.2500)");
@@ -297,7 +303,7 @@ TEST_F(StatusTextTest, AnUnpublishedYearFallsBackToTheYearBefore) {
 }
 
 TEST_F(StatusTextTest, TheSearchRunsFromDecemberBackwards) {
-    year(2012, {{1, 100.0}, {2, 100.5}, {4, 101.0}}, {{5, 0.5}, {9, 0.25}});  // March left at 0
+    year(2012, {{1, 100.0}, {2, 100.5}, {4, 101.0}}, {{5, 0.5}, {9, 0.25}}); // March left at 0
     const auto t = texts();
     EXPECT_EQ(t.inpc, "ABRIL 2012 (101.0000)");
     EXPECT_EQ(t.tasa, "SEPTIEMBRE 2012 (0.25)");

@@ -10,7 +10,8 @@ namespace datastore::ui {
 class QtMeterRunner : public MeterRunner {
 public:
     explicit QtMeterRunner(QWidget* parent = nullptr) : mParent(parent) {}
-    void run(const std::string& text, int total, const std::function<void(Meter&)>& action) override;
+    void run(const std::string& text, int total,
+             const std::function<void(Meter&)>& action) override;
 
 private:
     QPointer<QWidget> mParent;

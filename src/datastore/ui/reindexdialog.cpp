@@ -34,12 +34,24 @@ void ReindexDialog::rebuild() {
     mRan = true;
 }
 
-void ReindexDialog::setStatus(const std::string& text) { mUi->c29->setText(QString::fromStdString(text)); }
-void ReindexDialog::setTableName(const std::string& text) { mUi->c30->setText(QString::fromStdString(text)); }
-void ReindexDialog::setOverallRange(int max) { mUi->c120->setRange(0, max); }
-void ReindexDialog::setOverall(int pos) { mUi->c120->setValue(pos); }
-void ReindexDialog::setTableRange(int max) { mUi->c121->setRange(0, max); }
-void ReindexDialog::setTable(int pos) { mUi->c121->setValue(pos); }
+void ReindexDialog::setStatus(const std::string& text) {
+    mUi->c29->setText(QString::fromStdString(text));
+}
+void ReindexDialog::setTableName(const std::string& text) {
+    mUi->c30->setText(QString::fromStdString(text));
+}
+void ReindexDialog::setOverallRange(int max) {
+    mUi->c120->setRange(0, max);
+}
+void ReindexDialog::setOverall(int pos) {
+    mUi->c120->setValue(pos);
+}
+void ReindexDialog::setTableRange(int max) {
+    mUi->c121->setRange(0, max);
+}
+void ReindexDialog::setTable(int pos) {
+    mUi->c121->setValue(pos);
+}
 
 void ReindexDialog::pump() {
     // Only repaints: a click on Aceptar waits until the rebuild is over.

@@ -83,7 +83,9 @@ std::uint32_t getBE32(const char* p) {
     for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
     return v;
 }
-std::uint64_t lowMask(int bits) { return bits >= 64 ? ~0ull : ((1ull << bits) - 1); }
+std::uint64_t lowMask(int bits) {
+    return bits >= 64 ? ~0ull : ((1ull << bits) - 1);
+}
 
 // How a leaf packs its descriptors: the record number in the low bits, the
 // duplicate count above it and the trailing count in the top bits, all the bits of
@@ -136,14 +138,17 @@ public:
             dup = 0;
             need = mLayout.bytes + (len - trail);
         }
-        const std::uint64_t packed = static_cast<std::uint64_t>(recno) |
-                                     (static_cast<std::uint64_t>(dup) << mLayout.recBits) |
-                                     (static_cast<std::uint64_t>(trail) << (mLayout.recBits + mLayout.dupBits));
+        const std::uint64_t packed =
+            static_cast<std::uint64_t>(recno) |
+            (static_cast<std::uint64_t>(dup) << mLayout.recBits) |
+            (static_cast<std::uint64_t>(trail) << (mLayout.recBits + mLayout.dupBits));
         char* info = leaf->node.data() + kLeafHead + leaf->count * mLayout.bytes;
-        for (int i = 0; i < mLayout.bytes; ++i) info[i] = static_cast<char>((packed >> (8 * i)) & 0xFF);
+        for (int i = 0; i < mLayout.bytes; ++i)
+            info[i] = static_cast<char>((packed >> (8 * i)) & 0xFF);
         const int stored = len - dup - trail;
         leaf->keyPos -= stored;
-        std::memcpy(leaf->node.data() + leaf->keyPos, key.data() + dup, static_cast<std::size_t>(stored));
+        std::memcpy(leaf->node.data() + leaf->keyPos, key.data() + dup,
+                    static_cast<std::size_t>(stored));
         leaf->freeSpace -= need;
         ++leaf->count;
         leaf->lastKey.assign(key.data(), static_cast<std::size_t>(len));
@@ -187,7 +192,9 @@ private:
         // trailing bytes (some readers rebuild those with zeros) nor into this key's.
         const int limit = std::min(mKeyLength - leaf.lastTrail, mKeyLength - trail);
         int d = 0;
-        while (d < limit && leaf.lastKey[static_cast<std::size_t>(d)] == key[static_cast<std::size_t>(d)]) ++d;
+        while (d < limit &&
+               leaf.lastKey[static_cast<std::size_t>(d)] == key[static_cast<std::size_t>(d)])
+            ++d;
         return d;
     }
 
@@ -234,7 +241,8 @@ private:
         return push(level + 1, key, recno, child);
     }
 
-    bool push(std::size_t level, std::string_view keyView, std::uint32_t recno, std::uint64_t child) {
+    bool push(std::size_t level, std::string_view keyView, std::uint32_t recno,
+              std::uint64_t child) {
         // The key may live in a level below, and opening a level moves the levels.
         const std::string key(keyView);
         if (level == mLevels.size() && !openLevel()) return false;
@@ -350,7 +358,8 @@ Status validate(const std::vector<TagData>& tags) {
 // Writes nodes where they belong; they come nearly in file order.
 class FileWriter {
 public:
-    explicit FileWriter(const std::filesystem::path& p) : mPath(p), mOut(p, std::ios::binary | std::ios::trunc) {}
+    explicit FileWriter(const std::filesystem::path& p)
+        : mPath(p), mOut(p, std::ios::binary | std::ios::trunc) {}
     bool ok() const { return mOut.is_open() && mOut.good(); }
     bool write(std::uint64_t offset, const char* data, std::size_t n) {
         if (!ok()) return false;
@@ -403,7 +412,8 @@ std::string encodeNumericKey(double v) {
     if (v == 0.0) v = 0.0; // -0 sorts with +0
     const auto bits = std::bit_cast<std::uint64_t>(v);
     std::string out(8, '\0');
-    for (int i = 0; i < 8; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (8 * (7 - i))) & 0xFF);
+    for (int i = 0; i < 8; ++i)
+        out[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (8 * (7 - i))) & 0xFF);
     if (bits >> 63) {
         for (char& c : out) c = static_cast<char>(~static_cast<unsigned char>(c));
     } else {
@@ -442,7 +452,8 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
     const LeafLayout dirLayout = layoutFor(kMaxTagName, 32);
     std::uint64_t dirEnd = 2 * kNodeSize;
     {
-        TreeBuilder dry(kMaxTagName, ' ', dirLayout, dirEnd, [](std::uint64_t, const Node&) { return true; });
+        TreeBuilder dry(kMaxTagName, ' ', dirLayout, dirEnd,
+                        [](std::uint64_t, const Node&) { return true; });
         std::uint32_t root = 0;
         for (const auto& d : directory)
             if (!dry.add(d.first, 0)) return Status::failure("No se pudo crear el índice " + where);
@@ -459,7 +470,9 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
         FileWriter out(temp);
         if (!out.ok()) return Status::failure("No se pudo crear el índice " + where);
         const std::string writeError = "No se pudo escribir el índice " + where;
-        const NodeSink sink = [&out](std::uint64_t off, const Node& n) { return out.write(off, n.data(), n.size()); };
+        const NodeSink sink = [&out](std::uint64_t off, const Node& n) {
+            return out.write(off, n.data(), n.size());
+        };
         std::uint64_t next = dirEnd;
         std::vector<std::uint32_t> headerAt(tags.size(), 0);
         std::string padded;
@@ -471,7 +484,8 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
             std::uint32_t maxRecno = 0;
             for (const Entry& e : t.entries) maxRecno = std::max(maxRecno, e.recno);
             const char fill = t.numericKeys ? '\0' : ' ';
-            TreeBuilder tree(t.keyLength, fill, layoutFor(t.keyLength, std::bit_width(maxRecno)), next, sink);
+            TreeBuilder tree(t.keyLength, fill, layoutFor(t.keyLength, std::bit_width(maxRecno)),
+                             next, sink);
             const std::string* prev = nullptr;
             std::string prevKey;
             std::uint32_t prevRecno = 0;
@@ -507,7 +521,8 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
             std::uint8_t options = kOptCompact | kOptCompound;
             if (!t.forExpr.empty()) options |= kOptFor;
             if (t.unique) options |= kOptUnique;
-            const auto h = tagHeader(root, t.keyLength, options, t.descending, t.keyExpr, t.forExpr);
+            const auto h =
+                tagHeader(root, t.keyLength, options, t.descending, t.keyExpr, t.forExpr);
             if (!out.write(headerAt[ti], h.data(), h.size())) failure = writeError;
         }
         if (failure.empty()) {
@@ -518,7 +533,8 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
             for (const auto& d : directory) good = good && dir.add(d.first, headerAt[d.second]);
             good = good && dir.finish(root) && dirNext == dirEnd;
             if (good) {
-                const auto h = tagHeader(root, kMaxTagName, kOptCompact | kOptCompound | kOptStructural, false, {}, {});
+                const auto h = tagHeader(
+                    root, kMaxTagName, kOptCompact | kOptCompound | kOptStructural, false, {}, {});
                 good = out.write(0, h.data(), h.size());
             }
             if (!good) failure = writeError;
@@ -566,7 +582,8 @@ private:
 
 class FileSource final : public Source {
 public:
-    FileSource(const std::filesystem::path& p, std::uint64_t size) : mIn(p, std::ios::binary), mSize(size) {}
+    FileSource(const std::filesystem::path& p, std::uint64_t size)
+        : mIn(p, std::ios::binary), mSize(size) {}
     bool ok() const { return mIn.is_open(); }
     std::uint64_t size() const override { return mSize; }
     bool read(std::uint64_t offset, char* out, std::size_t n) override {
@@ -626,14 +643,16 @@ public:
         if (!readNode(offset, page) || !readNode(offset + kNodeSize, pool)) return false;
         h.root = getLE32(page.data());
         h.keyLength = static_cast<int>(getLE16(page.data() + 12));
-        if (h.keyLength < 1 || h.keyLength > kMaxKeyLength) return fail("longitud de clave fuera de rango");
+        if (h.keyLength < 1 || h.keyLength > kMaxKeyLength)
+            return fail("longitud de clave fuera de rango");
         h.options = static_cast<std::uint8_t>(page[14]);
         const std::uint32_t order = getLE16(page.data() + 502);
         if (order > 1) return fail("orden de etiqueta desconocido");
         h.descending = order == 1;
         const std::uint32_t keyPos = getLE16(page.data() + 508);
         const std::uint32_t forLen = getLE16(page.data() + 506);
-        if (keyPos >= static_cast<std::uint32_t>(kPoolSize)) return fail("expresión fuera de su página");
+        if (keyPos >= static_cast<std::uint32_t>(kPoolSize))
+            return fail("expresión fuera de su página");
         auto text = [&pool](std::size_t from) {
             std::size_t end = from;
             while (end < pool.size() && pool[end] != '\0') ++end;
@@ -647,7 +666,8 @@ public:
     }
 
     // Walks a tag's tree in order, checking its shape; keys go to out.
-    bool readTree(std::uint32_t root, int keyLength, char fill, bool checkOrder, std::vector<Entry>& out) {
+    bool readTree(std::uint32_t root, int keyLength, char fill, bool checkOrder,
+                  std::vector<Entry>& out) {
         struct Frame {
             Node node;
             int count = 0;
@@ -668,9 +688,12 @@ public:
             const int count = static_cast<int>(getLE16(f.node.data() + 2));
             if (attr & kAttrLeaf) {
                 const int depth = static_cast<int>(stack.size());
-                if (leafDepth >= 0 && depth != leafDepth) return fail("hojas a distinta profundidad");
+                if (leafDepth >= 0 && depth != leafDepth)
+                    return fail("hojas a distinta profundidad");
                 leafDepth = depth;
-                if (!readLeaf(f.node, count, keyLength, fill, checkOrder, prev, last, haveLast, out)) return false;
+                if (!readLeaf(f.node, count, keyLength, fill, checkOrder, prev, last, haveLast,
+                              out))
+                    return false;
                 stack.pop_back();
                 continue;
             }
@@ -686,7 +709,8 @@ public:
             const char* entry = f.node.data() + kInteriorHead + f.next * (keyLength + 8);
             const std::uint32_t child = getBE32(entry + keyLength + 4);
             ++f.next;
-            if (static_cast<int>(stack.size()) >= kMaxDepth) return fail("árbol demasiado profundo");
+            if (static_cast<int>(stack.size()) >= kMaxDepth)
+                return fail("árbol demasiado profundo");
             stack.emplace_back();
             if (!readNode(child, stack.back().node)) return false;
         }
@@ -694,8 +718,8 @@ public:
     }
 
 private:
-    bool readLeaf(const Node& node, int count, int keyLength, char fill, bool checkOrder, std::string& prev,
-                  std::string& last, bool& haveLast, std::vector<Entry>& out) {
+    bool readLeaf(const Node& node, int count, int keyLength, char fill, bool checkOrder,
+                  std::string& prev, std::string& last, bool& haveLast, std::vector<Entry>& out) {
         if (count == 0) return true;
         const int recBits = static_cast<unsigned char>(node[20]);
         const int dupBits = static_cast<unsigned char>(node[21]);
@@ -727,7 +751,8 @@ private:
             std::memcpy(prev.data() + dup, node.data() + keyPos, static_cast<std::size_t>(stored));
             std::fill(prev.begin() + dup + stored, prev.end(), fill);
             if (checkOrder) {
-                if (haveLast && std::string_view(prev) < std::string_view(last)) return fail("claves fuera de orden");
+                if (haveLast && std::string_view(prev) < std::string_view(last))
+                    return fail("claves fuera de orden");
                 last.assign(prev.data(), len);
                 haveLast = true;
             }
@@ -750,7 +775,8 @@ std::string trimName(std::string_view key) {
     return std::string(key.substr(0, n));
 }
 
-ReadResult readFrom(Source& src, const std::string& where, bool withEntries, const NumericKeysFn& numericKeys) {
+ReadResult readFrom(Source& src, const std::string& where, bool withEntries,
+                    const NumericKeysFn& numericKeys) {
     ReadResult result;
     Reader r(src);
     auto damaged = [&]() {
@@ -807,16 +833,20 @@ bool guessNumericKeys(const TagData& tag) {
     while (!e.empty() && e.front() == ' ') e.remove_prefix(1);
     while (!e.empty() && e.back() == ' ') e.remove_suffix(1);
     if (e.empty()) return false;
-    const auto isAlpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    const auto isAlpha = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
     if (!isAlpha(e.front())) return false;
-    return std::all_of(e.begin(), e.end(), [&](char c) { return isAlpha(c) || (c >= '0' && c <= '9'); });
+    return std::all_of(e.begin(), e.end(),
+                       [&](char c) { return isAlpha(c) || (c >= '0' && c <= '9'); });
 }
 
 ReadResult readCdx(const std::filesystem::path& file, bool withEntries) {
     return readCdx(file, withEntries, {});
 }
 
-ReadResult readCdx(const std::filesystem::path& file, bool withEntries, const NumericKeysFn& numericKeys) {
+ReadResult readCdx(const std::filesystem::path& file, bool withEntries,
+                   const NumericKeysFn& numericKeys) {
     const std::string where = pathText(file);
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
@@ -826,7 +856,8 @@ ReadResult readCdx(const std::filesystem::path& file, bool withEntries, const Nu
     return readFrom(src, where, withEntries, numericKeys);
 }
 
-ReadResult readCdxBytes(std::string_view bytes, bool withEntries, const NumericKeysFn& numericKeys) {
+ReadResult readCdxBytes(std::string_view bytes, bool withEntries,
+                        const NumericKeysFn& numericKeys) {
     MemorySource src(bytes);
     return readFrom(src, {}, withEntries, numericKeys);
 }

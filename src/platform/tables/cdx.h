@@ -21,11 +21,11 @@ struct Entry {
 };
 
 struct TagData {
-    std::string name;          // at most 10 characters; stored upper case in the file
-    std::string keyExpr;       // key expression text, e.g. "strZero(Numero,3)"
-    std::string forExpr;       // FOR condition text, e.g. "! deleted()"; may be empty
-    bool numericKeys = false;  // numeric (and date) keys are 8-byte encoded doubles
-    int keyLength = 0;         // bytes per key (8 for numeric keys)
+    std::string name;         // at most 10 characters; stored upper case in the file
+    std::string keyExpr;      // key expression text, e.g. "strZero(Numero,3)"
+    std::string forExpr;      // FOR condition text, e.g. "! deleted()"; may be empty
+    bool numericKeys = false; // numeric (and date) keys are 8-byte encoded doubles
+    int keyLength = 0;        // bytes per key (8 for numeric keys)
     bool descending = false;
     bool unique = false;
     std::vector<Entry> entries; // sorted by key bytes, then by record number

@@ -16,7 +16,9 @@ namespace {
 bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -25,7 +27,8 @@ std::filesystem::path findNoCase(const std::filesystem::path& dir, const std::st
     const std::filesystem::path d = dir.empty() ? std::filesystem::path(".") : dir;
     if (std::filesystem::is_regular_file(d / name, ec)) return dir / name;
     for (std::filesystem::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec)) {
-        if (sameText(it->path().filename().string(), name) && it->is_regular_file(ec)) return dir / it->path().filename();
+        if (sameText(it->path().filename().string(), name) && it->is_regular_file(ec))
+            return dir / it->path().filename();
     }
     return {};
 }
@@ -42,7 +45,7 @@ std::filesystem::path withExtension(const std::string& nameOrPath, std::string_v
 bool heldByOthers(const std::filesystem::path& file) {
     int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
-    struct flock fl{};
+    struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(std::uint64_t{1} << 40);
@@ -63,11 +66,19 @@ struct Engine::Impl {
 
 Engine::Engine() : mImpl(std::make_unique<Impl>()) {}
 
-Engine::~Engine() { closeAll(); }
+Engine::~Engine() {
+    closeAll();
+}
 
-void Engine::setDefaultFolder(const std::filesystem::path& folder) { mImpl->defaultFolder = folder; }
-void Engine::setSearchPath(const std::vector<std::filesystem::path>& folders) { mImpl->searchPath = folders; }
-const std::filesystem::path& Engine::defaultFolder() const { return mImpl->defaultFolder; }
+void Engine::setDefaultFolder(const std::filesystem::path& folder) {
+    mImpl->defaultFolder = folder;
+}
+void Engine::setSearchPath(const std::vector<std::filesystem::path>& folders) {
+    mImpl->searchPath = folders;
+}
+const std::filesystem::path& Engine::defaultFolder() const {
+    return mImpl->defaultFolder;
+}
 
 std::filesystem::path Engine::resolve(const std::string& nameOrPath, std::string_view ext) const {
     if (nameOrPath.empty()) return {};
@@ -80,7 +91,9 @@ std::filesystem::path Engine::resolve(const std::string& nameOrPath, std::string
     return {};
 }
 
-bool Engine::exists(const std::string& nameOrPath) const { return !resolve(nameOrPath).empty(); }
+bool Engine::exists(const std::string& nameOrPath) const {
+    return !resolve(nameOrPath).empty();
+}
 
 Status Engine::create(const std::string& nameOrPath, const std::vector<FieldDef>& fields) {
     if (nameOrPath.empty()) return Status::failure("Falta el nombre de la tabla");
@@ -89,7 +102,8 @@ Status Engine::create(const std::string& nameOrPath, const std::vector<FieldDef>
         std::filesystem::path p = withExtension(nameOrPath, ".dbf");
         target = p.has_parent_path() ? p : mImpl->defaultFolder / p;
     } else if (heldByOthers(target)) {
-        return Status::failure("La tabla " + target.filename().string() + " está abierta por otro usuario");
+        return Status::failure("La tabla " + target.filename().string() +
+                               " está abierta por otro usuario");
     }
     if (Status s = TableFile::checkFields(fields); !s) return s;
     // The old index belongs to the old table.
@@ -114,7 +128,9 @@ Status Engine::open(const std::string& nameOrPath, const std::string& alias, Ope
     return Status::success();
 }
 
-bool Engine::neterr() const { return mImpl->neterr; }
+bool Engine::neterr() const {
+    return mImpl->neterr;
+}
 
 WorkArea* Engine::find(std::string_view alias) {
     for (auto& a : mImpl->areas)
@@ -128,7 +144,9 @@ WorkArea& Engine::area(std::string_view alias) {
     return *a;
 }
 
-bool Engine::isOpen(std::string_view alias) const { return const_cast<Engine*>(this)->find(alias) != nullptr; }
+bool Engine::isOpen(std::string_view alias) const {
+    return const_cast<Engine*>(this)->find(alias) != nullptr;
+}
 
 std::vector<std::string> Engine::aliases() const {
     std::vector<std::string> out;
@@ -138,7 +156,8 @@ std::vector<std::string> Engine::aliases() const {
 
 void Engine::close(std::string_view alias) {
     auto& v = mImpl->areas;
-    auto it = std::find_if(v.begin(), v.end(), [&](const auto& a) { return sameText(a->alias(), alias); });
+    auto it = std::find_if(v.begin(), v.end(),
+                           [&](const auto& a) { return sameText(a->alias(), alias); });
     if (it == v.end()) return;
     (*it)->closeArea();
     v.erase(it);

@@ -65,10 +65,10 @@ public:
     virtual void go(std::uint32_t recno) = 0;
     virtual bool eof() const = 0;
     virtual bool bof() const = 0;
-    virtual std::uint32_t recno() const = 0;     // at end of file: record count + 1
-    virtual std::uint32_t recCount() const = 0;  // physical record count
-    virtual std::uint32_t keyNo() const = 0;     // 1-based position within the scope; 0 at eof
-    virtual std::uint32_t keyCount() const = 0;  // visible records within the scope
+    virtual std::uint32_t recno() const = 0;    // at end of file: record count + 1
+    virtual std::uint32_t recCount() const = 0; // physical record count
+    virtual std::uint32_t keyNo() const = 0;    // 1-based position within the scope; 0 at eof
+    virtual std::uint32_t keyCount() const = 0; // visible records within the scope
 
     // Scope on the controlling tag (keys in stored form); an empty optional clears it.
     virtual void setScopeTop(std::string_view key) = 0;
@@ -76,7 +76,7 @@ public:
     virtual void clearScope() = 0;
 
     // Field reads of the current record (blank values at end of file).
-    virtual std::string getC(std::string_view field) const = 0; // UTF-8, trailing blanks kept
+    virtual std::string getC(std::string_view field) const = 0;    // UTF-8, trailing blanks kept
     virtual format::Number getN(std::string_view field) const = 0; // carries width and decimals
     virtual format::Date getD(std::string_view field) const = 0;
     virtual bool getL(std::string_view field) const = 0;
@@ -90,19 +90,19 @@ public:
     virtual Status put(std::string_view field, format::Date value) = 0;
     virtual Status putL(std::string_view field, bool value) = 0;
 
-    virtual Status appendBlank() = 0;     // the new record becomes current
-    virtual Status deleteRecord() = 0;    // marks the current record deleted
+    virtual Status appendBlank() = 0;  // the new record becomes current
+    virtual Status deleteRecord() = 0; // marks the current record deleted
     virtual Status recallRecord() = 0;
     virtual bool deleted() const = 0;
 
     // Record lock of the current record: answers at once, never waits.
     virtual bool lock() = 0;
-    virtual void unlock() = 0;            // releases every record lock of this area
+    virtual void unlock() = 0; // releases every record lock of this area
     virtual bool locked(std::uint32_t recno) const = 0;
 
-    virtual Status commit() = 0;          // writes buffers, header and indexes to disk
-    virtual Status zap() = 0;             // exclusive tables only
-    virtual Status pack() = 0;            // exclusive tables only; rebuilds the tags
+    virtual Status commit() = 0; // writes buffers, header and indexes to disk
+    virtual Status zap() = 0;    // exclusive tables only
+    virtual Status pack() = 0;   // exclusive tables only; rebuilds the tags
 
     // Copies every visible record into a new DBF at a full path (replaced when present).
     virtual Status copyTo(const std::filesystem::path& dest) = 0;
@@ -128,7 +128,8 @@ public:
 
     // Resolves a bare name ("Tablas", ".dbf" added) or a path to an existing file,
     // matching file names without regard to case. Empty when there is none.
-    std::filesystem::path resolve(const std::string& nameOrPath, std::string_view ext = ".dbf") const;
+    std::filesystem::path resolve(const std::string& nameOrPath,
+                                  std::string_view ext = ".dbf") const;
     bool exists(const std::string& nameOrPath) const;
 
     // Creates an empty table (an existing file and its CDX are replaced).
@@ -140,8 +141,8 @@ public:
                 OpenMode mode = OpenMode::Exclusive);
     bool neterr() const;
 
-    WorkArea* find(std::string_view alias);  // any case; nullptr when not open
-    WorkArea& area(std::string_view alias);  // throws std::out_of_range when not open
+    WorkArea* find(std::string_view alias); // any case; nullptr when not open
+    WorkArea& area(std::string_view alias); // throws std::out_of_range when not open
     bool isOpen(std::string_view alias) const;
     std::vector<std::string> aliases() const;
 

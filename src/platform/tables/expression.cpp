@@ -36,10 +36,14 @@ std::string upper1252(std::string_view s) {
     std::string r(s);
     for (char& ch : r) {
         unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-        else if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) c = static_cast<unsigned char>(c - 32);
-        else if (c == 0x9A || c == 0x9C || c == 0x9E) c = static_cast<unsigned char>(c - 16); // š œ ž
-        else if (c == 0xFF) c = 0x9F; // ÿ
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned char>(c - 32);
+        else if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
+            c = static_cast<unsigned char>(c - 32);
+        else if (c == 0x9A || c == 0x9C || c == 0x9E)
+            c = static_cast<unsigned char>(c - 16); // š œ ž
+        else if (c == 0xFF)
+            c = 0x9F; // ÿ
         ch = static_cast<char>(c);
     }
     return r;
@@ -49,7 +53,7 @@ struct Expression::Node {
     enum class Kind { Field, Text, Number, Not, Plus, StrZero, Str, DToS, Upper, Deleted };
     Kind kind = Kind::Text;
     Type type = Type::Char;
-    int field = -1;  // Field: offset and width below
+    int field = -1; // Field: offset and width below
     int offset = 0;
     int width = 0;
     char fieldType = 'C';
@@ -67,12 +71,14 @@ using Value = Expression::Value;
 
 class Parser {
 public:
-    Parser(std::string_view text, const std::vector<FieldLayout>& fields) : mText(text), mFields(fields) {}
+    Parser(std::string_view text, const std::vector<FieldLayout>& fields)
+        : mText(text), mFields(fields) {}
 
     std::unique_ptr<Node> parse(std::string& error) {
         auto n = parsePlus();
         skipBlanks();
-        if (n && mPos < mText.size()) fail("texto sobrante en la posición " + std::to_string(mPos + 1));
+        if (n && mPos < mText.size())
+            fail("texto sobrante en la posición " + std::to_string(mPos + 1));
         error = mError;
         return mError.empty() ? std::move(n) : nullptr;
     }
@@ -106,7 +112,8 @@ private:
         while (left && eat('+')) {
             auto right = parseUnary();
             if (!right) return nullptr;
-            if (left->type != right->type || (left->type != Type::Char && left->type != Type::Numeric)) {
+            if (left->type != right->type ||
+                (left->type != Type::Char && left->type != Type::Numeric)) {
                 fail("\"+\" entre tipos que no se suman");
                 return nullptr;
             }
@@ -165,7 +172,9 @@ private:
         }
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
             std::size_t b = mPos;
-            while (mPos < mText.size() && (std::isdigit(static_cast<unsigned char>(mText[mPos])) || mText[mPos] == '.')) ++mPos;
+            while (mPos < mText.size() &&
+                   (std::isdigit(static_cast<unsigned char>(mText[mPos])) || mText[mPos] == '.'))
+                ++mPos;
             auto n = std::make_unique<Node>();
             n->kind = Node::Kind::Number;
             n->type = Type::Numeric;
@@ -174,7 +183,9 @@ private:
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             std::size_t b = mPos;
-            while (mPos < mText.size() && (std::isalnum(static_cast<unsigned char>(mText[mPos])) || mText[mPos] == '_')) ++mPos;
+            while (mPos < mText.size() &&
+                   (std::isalnum(static_cast<unsigned char>(mText[mPos])) || mText[mPos] == '_'))
+                ++mPos;
             std::string word = lowerAscii(mText.substr(b, mPos - b));
             skipBlanks();
             if (mPos < mText.size() && mText[mPos] == '(') {
@@ -191,10 +202,19 @@ private:
                 n->width = f.def.width;
                 n->fieldType = f.def.type;
                 switch (f.def.type) {
-                case 'C': n->type = Type::Char; break;
-                case 'N': case 'F': n->type = Type::Numeric; break;
-                case 'D': n->type = Type::Date; break;
-                case 'L': n->type = Type::Logical; break;
+                case 'C':
+                    n->type = Type::Char;
+                    break;
+                case 'N':
+                case 'F':
+                    n->type = Type::Numeric;
+                    break;
+                case 'D':
+                    n->type = Type::Date;
+                    break;
+                case 'L':
+                    n->type = Type::Logical;
+                    break;
                 default:
                     fail("el campo " + f.def.name + " es de un tipo que no se evalúa");
                     return nullptr;
@@ -285,10 +305,18 @@ void evalNode(const Node& n, const char* rec, Value& out) {
         std::string_view raw(rec + n.offset, static_cast<std::size_t>(n.width));
         out.type = n.type;
         switch (n.type) {
-        case Type::Char: out.text.assign(raw); break;
-        case Type::Numeric: out.number = parseNumber(raw); break;
-        case Type::Date: out.number = format::STOD(raw).dayNumber(); break;
-        case Type::Logical: out.logical = raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y'; break;
+        case Type::Char:
+            out.text.assign(raw);
+            break;
+        case Type::Numeric:
+            out.number = parseNumber(raw);
+            break;
+        case Type::Date:
+            out.number = format::STOD(raw).dayNumber();
+            break;
+        case Type::Logical:
+            out.logical = raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y';
+            break;
         }
         return;
     }
@@ -308,8 +336,10 @@ void evalNode(const Node& n, const char* rec, Value& out) {
         evalNode(*n.args[0], rec, out);
         Value r;
         evalNode(*n.args[1], rec, r);
-        if (out.type == Type::Char) out.text += r.text;
-        else out.number += r.number;
+        if (out.type == Type::Char)
+            out.text += r.text;
+        else
+            out.number += r.number;
         return;
     }
     case Node::Kind::StrZero:
@@ -317,15 +347,18 @@ void evalNode(const Node& n, const char* rec, Value& out) {
         Value a;
         evalNode(*n.args[0], rec, a);
         out.type = Type::Char;
-        out.text = n.kind == Node::Kind::Str ? format::STR(a.number, n.w, n.d) : format::STRZERO(a.number, n.w, n.d);
+        out.text = n.kind == Node::Kind::Str ? format::STR(a.number, n.w, n.d)
+                                             : format::STRZERO(a.number, n.w, n.d);
         return;
     }
     case Node::Kind::DToS: {
         Value a;
         evalNode(*n.args[0], rec, a);
         out.type = Type::Char;
-        out.text = a.number == 0 ? std::string(8, ' ')
-                                 : format::DTOS(format::Date::fromDayNumber(static_cast<std::int32_t>(a.number)));
+        out.text =
+            a.number == 0
+                ? std::string(8, ' ')
+                : format::DTOS(format::Date::fromDayNumber(static_cast<std::int32_t>(a.number)));
         return;
     }
     case Node::Kind::Upper:
@@ -346,20 +379,25 @@ Expression::~Expression() = default;
 Expression::Expression(Expression&&) noexcept = default;
 Expression& Expression::operator=(Expression&&) noexcept = default;
 
-Status Expression::compile(std::string_view text, const std::vector<FieldLayout>& fields, Expression& out) {
+Status Expression::compile(std::string_view text, const std::vector<FieldLayout>& fields,
+                           Expression& out) {
     bool blank = true;
     for (char c : text) blank = blank && std::isspace(static_cast<unsigned char>(c));
     if (blank) return Status::failure("Expresión vacía");
     Parser p(text, fields);
     std::string error;
     auto root = p.parse(error);
-    if (!root) return Status::failure("No se puede evaluar la expresión \"" + std::string(text) + "\": " + error);
+    if (!root)
+        return Status::failure("No se puede evaluar la expresión \"" + std::string(text) +
+                               "\": " + error);
     out.mRoot = std::move(root);
     out.mText = std::string(text);
     return Status::success();
 }
 
-Expression::Type Expression::type() const { return mRoot ? mRoot->type : Type::Char; }
+Expression::Type Expression::type() const {
+    return mRoot ? mRoot->type : Type::Char;
+}
 
 bool Expression::isNotDeleted() const {
     return mRoot && mRoot->kind == Node::Kind::Not && mRoot->args[0]->kind == Node::Kind::Deleted;

@@ -20,7 +20,7 @@ public:
 
     struct Value {
         Type type = Type::Char;
-        std::string text; // Char: Windows-1252 bytes
+        std::string text;  // Char: Windows-1252 bytes
         double number = 0; // Numeric; Date: day number (0 = empty date)
         bool logical = false;
     };
@@ -31,7 +31,8 @@ public:
     Expression& operator=(Expression&&) noexcept;
 
     // Compiles text against the fields; an empty text is refused.
-    static Status compile(std::string_view text, const std::vector<FieldLayout>& fields, Expression& out);
+    static Status compile(std::string_view text, const std::vector<FieldLayout>& fields,
+                          Expression& out);
 
     bool valid() const { return mRoot != nullptr; }
     Type type() const;

@@ -41,22 +41,26 @@ int main(int argc, char** argv) {
         reg.entries.push_back({cdx::encodeNumericKey(static_cast<double>(i) - 150.5), i});
     }
     vigencia.entries = {{"        ", 2}, {"20120315", 1}};
-    std::sort(numero.entries.begin(), numero.entries.end(), [](const cdx::Entry& a, const cdx::Entry& b) {
-        return a.key != b.key ? a.key < b.key : a.recno < b.recno;
-    });
+    std::sort(numero.entries.begin(), numero.entries.end(),
+              [](const cdx::Entry& a, const cdx::Entry& b) {
+                  return a.key != b.key ? a.key < b.key : a.recno < b.recno;
+              });
     tags = {numero, reg, vigencia};
     if (!cdx::writeCdx(std::filesystem::path(argv[1]) / "seed.cdx", tags)) return 1;
 
     tables::Engine engine;
     engine.setDefaultFolder(argv[2]);
-    const std::vector<tables::FieldDef> fields{{"Numero", 'N', 3, 0}, {"Nombre", 'C', 30, 0},
-                                               {"Vigencia", 'D', 8, 0}, {"Importe", 'N', 12, 2},
+    const std::vector<tables::FieldDef> fields{{"Numero", 'N', 3, 0},
+                                               {"Nombre", 'C', 30, 0},
+                                               {"Vigencia", 'D', 8, 0},
+                                               {"Importe", 'N', 12, 2},
                                                {"Activo", 'L', 1, 0}};
     if (!engine.create("seed", fields) || !engine.open("seed")) return 1;
     tables::WorkArea& t = engine.area("seed");
     for (int i = 1; i <= 5; ++i) {
-        if (!t.appendBlank() || !t.put("Numero", static_cast<double>(i)) || !t.put("Nombre", "Tabla " + std::to_string(i)) ||
-            !t.put("Importe", -12.5 * i) || !t.putL("Activo", i % 2 == 1))
+        if (!t.appendBlank() || !t.put("Numero", static_cast<double>(i)) ||
+            !t.put("Nombre", "Tabla " + std::to_string(i)) || !t.put("Importe", -12.5 * i) ||
+            !t.putL("Activo", i % 2 == 1))
             return 1;
     }
     t.goTop();

@@ -45,11 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int n = 0; n < 200 && !t.eof(); ++n) {
             for (const tables::FieldDef& f : t.fields()) {
                 switch (f.type) {
-                case 'C': (void)t.getC(f.name); break;
-                case 'N': (void)t.getN(f.name); break;
-                case 'D': (void)t.getD(f.name); break;
-                case 'L': (void)t.getL(f.name); break;
-                default: break;
+                case 'C':
+                    (void)t.getC(f.name);
+                    break;
+                case 'N':
+                    (void)t.getN(f.name);
+                    break;
+                case 'D':
+                    (void)t.getD(f.name);
+                    break;
+                case 'L':
+                    (void)t.getL(f.name);
+                    break;
+                default:
+                    break;
                 }
             }
             (void)t.deleted();

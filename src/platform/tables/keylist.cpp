@@ -49,16 +49,20 @@ template <class Pred> std::size_t KeyList::partition(Pred pred) const {
     while (lo < hi) { // first block whose last entry fails pred
         std::size_t mid = (lo + hi) / 2;
         const Block& b = mBlocks[mid];
-        if (pred(b.key(b.size() - 1, mKeyLen), b.recnos.back())) lo = mid + 1;
-        else hi = mid;
+        if (pred(b.key(b.size() - 1, mKeyLen), b.recnos.back()))
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     if (lo == mBlocks.size()) return mSize;
     const Block& b = mBlocks[lo];
     std::size_t a = 0, z = b.size();
     while (a < z) {
         std::size_t mid = (a + z) / 2;
-        if (pred(b.key(mid, mKeyLen), b.recnos[mid])) a = mid + 1;
-        else z = mid;
+        if (pred(b.key(mid, mKeyLen), b.recnos[mid]))
+            a = mid + 1;
+        else
+            z = mid;
     }
     return mStart[lo] + a;
 }
@@ -68,15 +72,18 @@ std::size_t KeyList::blockFor(std::string_view key, std::uint32_t recno) const {
     while (lo < hi) {
         std::size_t mid = (lo + hi) / 2;
         const Block& b = mBlocks[mid];
-        if (lessKR(b.key(b.size() - 1, mKeyLen), b.recnos.back(), key, recno)) lo = mid + 1;
-        else hi = mid;
+        if (lessKR(b.key(b.size() - 1, mKeyLen), b.recnos.back(), key, recno))
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     return lo;
 }
 
 void KeyList::insert(std::string_view key, std::uint32_t recno) {
     if (mSize == 0) mKeyLen = static_cast<int>(key.size());
-    if (key.size() != static_cast<std::size_t>(mKeyLen)) throw std::invalid_argument("KeyList: key length");
+    if (key.size() != static_cast<std::size_t>(mKeyLen))
+        throw std::invalid_argument("KeyList: key length");
     ++mVersion;
     ++mSize;
     if (mBlocks.empty()) {
@@ -91,8 +98,10 @@ void KeyList::insert(std::string_view key, std::uint32_t recno) {
     std::size_t a = 0, z = b.size();
     while (a < z) {
         std::size_t mid = (a + z) / 2;
-        if (lessKR(b.key(mid, mKeyLen), b.recnos[mid], key, recno)) a = mid + 1;
-        else z = mid;
+        if (lessKR(b.key(mid, mKeyLen), b.recnos[mid], key, recno))
+            a = mid + 1;
+        else
+            z = mid;
     }
     const std::size_t L = static_cast<std::size_t>(mKeyLen);
     b.keys.insert(a * L, key);
@@ -117,8 +126,10 @@ bool KeyList::erase(std::string_view key, std::uint32_t recno) {
     std::size_t a = 0, z = b.size();
     while (a < z) {
         std::size_t mid = (a + z) / 2;
-        if (lessKR(b.key(mid, mKeyLen), b.recnos[mid], key, recno)) a = mid + 1;
-        else z = mid;
+        if (lessKR(b.key(mid, mKeyLen), b.recnos[mid], key, recno))
+            a = mid + 1;
+        else
+            z = mid;
     }
     if (a == b.size() || b.recnos[a] != recno || b.key(a, mKeyLen) != key) return false;
     const std::size_t L = static_cast<std::size_t>(mKeyLen);
@@ -162,7 +173,9 @@ std::size_t KeyList::lowerKey(std::string_view k) const {
 }
 
 std::size_t KeyList::upperPrefix(std::string_view k) const {
-    return partition([&](std::string_view key, std::uint32_t) { return key.substr(0, k.size()).compare(k) <= 0; });
+    return partition([&](std::string_view key, std::uint32_t) {
+        return key.substr(0, k.size()).compare(k) <= 0;
+    });
 }
 
 KeyBuilder::KeyBuilder(int keyLen, std::size_t expected) : mKeyLen(keyLen) {
@@ -171,7 +184,8 @@ KeyBuilder::KeyBuilder(int keyLen, std::size_t expected) : mKeyLen(keyLen) {
 }
 
 void KeyBuilder::add(std::string_view key, std::uint32_t recno) {
-    if (key.size() != static_cast<std::size_t>(mKeyLen)) throw std::invalid_argument("KeyBuilder: key length");
+    if (key.size() != static_cast<std::size_t>(mKeyLen))
+        throw std::invalid_argument("KeyBuilder: key length");
     mKeys.append(key);
     mRecnos.push_back(recno);
 }
@@ -186,7 +200,8 @@ void KeyBuilder::build(KeyList& out) {
     };
     std::vector<std::uint32_t> order(n);
     std::iota(order.begin(), order.end(), 0u);
-    if (!std::is_sorted(order.begin(), order.end(), less)) std::sort(order.begin(), order.end(), less);
+    if (!std::is_sorted(order.begin(), order.end(), less))
+        std::sort(order.begin(), order.end(), less);
     out.clear();
     out.mKeyLen = mKeyLen;
     out.mSize = n;

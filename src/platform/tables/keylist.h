@@ -47,7 +47,8 @@ public:
 
     template <class Fn> void forEach(Fn&& fn) const {
         for (const Block& b : mBlocks)
-            for (std::size_t i = 0; i < b.recnos.size(); ++i) fn(Ref{b.key(i, mKeyLen), b.recnos[i]});
+            for (std::size_t i = 0; i < b.recnos.size(); ++i)
+                fn(Ref{b.key(i, mKeyLen), b.recnos[i]});
     }
 
     // Changes at every insert or erase: lets cursors know their rank went stale.
@@ -59,11 +60,13 @@ private:
         std::string keys; // recnos.size() keys of mKeyLen bytes
         std::vector<std::uint32_t> recnos;
         std::string_view key(std::size_t i, int len) const {
-            return std::string_view(keys.data() + i * static_cast<std::size_t>(len), static_cast<std::size_t>(len));
+            return std::string_view(keys.data() + i * static_cast<std::size_t>(len),
+                                    static_cast<std::size_t>(len));
         }
         std::size_t size() const { return recnos.size(); }
     };
-    template <class Pred> std::size_t partition(Pred pred) const; // pred(key, recno) true on a leading run
+    template <class Pred>
+    std::size_t partition(Pred pred) const; // pred(key, recno) true on a leading run
     void fixStarts() const;
     std::size_t blockFor(std::string_view key, std::uint32_t recno) const;
 

@@ -45,7 +45,8 @@ int le16(const std::string& s, std::size_t at) {
     return static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8;
 }
 void put32(std::string& s, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        s[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 void put16(std::string& s, std::size_t at, int v) {
     s[at] = static_cast<char>(v & 0xFF);
@@ -63,8 +64,22 @@ void stampDate(std::string& head) {
 
 bool knownVersion(std::uint8_t v) {
     switch (v) {
-    case 0x02: case 0x03: case 0x04: case 0x05: case 0x30: case 0x31: case 0x32:
-    case 0x43: case 0x63: case 0x83: case 0x8B: case 0x8E: case 0xCB: case 0xE5: case 0xF5: case 0xFB:
+    case 0x02:
+    case 0x03:
+    case 0x04:
+    case 0x05:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0x43:
+    case 0x63:
+    case 0x83:
+    case 0x8B:
+    case 0x8E:
+    case 0xCB:
+    case 0xE5:
+    case 0xF5:
+    case 0xFB:
         return true;
     default:
         return false;
@@ -76,7 +91,9 @@ std::string upperAscii(std::string s) {
     return s;
 }
 
-std::string fileName(const std::filesystem::path& p) { return p.filename().string(); }
+std::string fileName(const std::filesystem::path& p) {
+    return p.filename().string();
+}
 
 bool writeAll(int fd, const char* data, std::size_t n, std::uint64_t off) {
     while (n > 0) {
@@ -119,7 +136,9 @@ int makeTemp(const std::filesystem::path& target, std::filesystem::path& tmp) {
 
 } // namespace
 
-TableFile::~TableFile() { close(); }
+TableFile::~TableFile() {
+    close();
+}
 
 Status TableFile::checkFields(const std::vector<FieldDef>& fields) {
     if (fields.empty()) return Status::failure("La tabla no tiene campos");
@@ -128,8 +147,10 @@ Status TableFile::checkFields(const std::vector<FieldDef>& fields) {
     long recLen = 1;
     for (const FieldDef& f : fields) {
         const std::string& n = f.name;
-        bool nameOk = !n.empty() && n.size() <= 10 && std::isalpha(static_cast<unsigned char>(n[0]));
-        for (char c : n) nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+        bool nameOk =
+            !n.empty() && n.size() <= 10 && std::isalpha(static_cast<unsigned char>(n[0]));
+        for (char c : n)
+            nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
         if (!nameOk) return Status::failure("Nombre de campo no válido: \"" + n + "\"");
         if (!seen.insert(upperAscii(n)).second) return Status::failure("Campo repetido: " + n);
         switch (f.type) {
@@ -139,17 +160,21 @@ Status TableFile::checkFields(const std::vector<FieldDef>& fields) {
             break;
         case 'N':
         case 'F':
-            if (f.width < 1 || f.width > 20 || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.width - 2))
+            if (f.width < 1 || f.width > 20 || f.decimals < 0 ||
+                (f.decimals > 0 && f.decimals > f.width - 2))
                 return Status::failure("Ancho o decimales no válidos en el campo " + n);
             break;
         case 'D':
-            if (f.width != 8 && f.width != 0) return Status::failure("Un campo fecha ocupa 8 posiciones: " + n);
+            if (f.width != 8 && f.width != 0)
+                return Status::failure("Un campo fecha ocupa 8 posiciones: " + n);
             break;
         case 'L':
-            if (f.width != 1 && f.width != 0) return Status::failure("Un campo lógico ocupa 1 posición: " + n);
+            if (f.width != 1 && f.width != 0)
+                return Status::failure("Un campo lógico ocupa 1 posición: " + n);
             break;
         default:
-            return Status::failure(std::string("Tipo de campo no admitido (") + f.type + ") en " + n);
+            return Status::failure(std::string("Tipo de campo no admitido (") + f.type + ") en " +
+                                   n);
         }
         recLen += f.type == 'D' ? 8 : f.type == 'L' ? 1 : f.width;
     }
@@ -157,7 +182,8 @@ Status TableFile::checkFields(const std::vector<FieldDef>& fields) {
     return Status::success();
 }
 
-std::string TableFile::buildHeader(const std::vector<FieldDef>& fields, std::uint32_t count, bool structuralIndex) {
+std::string TableFile::buildHeader(const std::vector<FieldDef>& fields, std::uint32_t count,
+                                   bool structuralIndex) {
     const int headerLen = 32 + 32 * static_cast<int>(fields.size()) + 1;
     std::string head(static_cast<std::size_t>(headerLen), '\0');
     head[0] = 0x03;
@@ -193,7 +219,9 @@ Status TableFile::create(const std::filesystem::path& file, const std::vector<Fi
     data.push_back(0x1A);
     std::filesystem::path tmp;
     int fd = makeTemp(file, tmp);
-    if (fd < 0) return Status::failure("No se puede crear la tabla " + file.string() + ": " + std::strerror(errno));
+    if (fd < 0)
+        return Status::failure("No se puede crear la tabla " + file.string() + ": " +
+                               std::strerror(errno));
     bool ok = writeAll(fd, data.data(), data.size(), 0);
     ::fchmod(fd, 0644);
     ok = (::close(fd) == 0) && ok;
@@ -241,7 +269,8 @@ Status TableFile::parseHeader(const std::string& head, std::uint64_t fileSize) {
         for (char c : fl.def.name)
             if (static_cast<unsigned char>(c) < 0x20) return bad("nombre de campo no válido");
         fl.def.type = static_cast<char>(std::toupper(static_cast<unsigned char>(head[pos + 11])));
-        if (static_cast<unsigned char>(fl.def.type) < 0x21 || static_cast<unsigned char>(fl.def.type) > 0x7E)
+        if (static_cast<unsigned char>(fl.def.type) < 0x21 ||
+            static_cast<unsigned char>(fl.def.type) > 0x7E)
             return bad("tipo de campo no válido en " + fl.def.name);
         int w = static_cast<unsigned char>(head[pos + 16]);
         int d = static_cast<unsigned char>(head[pos + 17]);
@@ -267,8 +296,10 @@ Status TableFile::parseHeader(const std::string& head, std::uint64_t fileSize) {
             f.decimals = 0;
         }
         if (f.width == 0) return bad("campo de ancho 0: " + f.name);
-        if (f.type == 'D' && f.width != 8) return bad("campo fecha de ancho distinto de 8: " + f.name);
-        if (f.type == 'L' && f.width != 1) return bad("campo lógico de ancho distinto de 1: " + f.name);
+        if (f.type == 'D' && f.width != 8)
+            return bad("campo fecha de ancho distinto de 8: " + f.name);
+        if (f.type == 'L' && f.width != 1)
+            return bad("campo lógico de ancho distinto de 1: " + f.name);
         if ((f.type == 'N' || f.type == 'F') && f.decimals > 0 && f.decimals >= f.width)
             return bad("decimales no válidos en " + f.name);
         mLayout[i].offset = offset;
@@ -280,12 +311,14 @@ Status TableFile::parseHeader(const std::string& head, std::uint64_t fileSize) {
     mBlank = blankRecord(mRecLen);
     for (const FieldLayout& l : mLayout) {
         const char t = l.def.type;
-        const bool binary = t == 'I' || t == 'B' || t == 'Y' || t == 'T' || t == '0' ||
-                            (visualFoxPro && l.def.width == 4 && (t == 'M' || t == 'G' || t == 'W'));
+        const bool binary =
+            t == 'I' || t == 'B' || t == 'Y' || t == 'T' || t == '0' ||
+            (visualFoxPro && l.def.width == 4 && (t == 'M' || t == 'G' || t == 'W'));
         if (binary) std::fill_n(mBlank.begin() + l.offset, l.def.width, '\0');
     }
-    const std::uint64_t need = static_cast<std::uint64_t>(mHeaderLen) +
-                               static_cast<std::uint64_t>(mCount) * static_cast<std::uint64_t>(mRecLen);
+    const std::uint64_t need =
+        static_cast<std::uint64_t>(mHeaderLen) +
+        static_cast<std::uint64_t>(mCount) * static_cast<std::uint64_t>(mRecLen);
     if (need > fileSize) return bad("el número de registros no corresponde al tamaño del archivo");
     return Status::success();
 }
@@ -301,24 +334,30 @@ Status TableFile::open(const std::filesystem::path& file, OpenMode mode, bool fo
         fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
         mWritable = fd >= 0;
         if (fd < 0 && errno != EACCES && errno != EROFS && errno != EPERM)
-            return Status::failure("No se puede abrir la tabla " + name + ": " + std::strerror(errno));
+            return Status::failure("No se puede abrir la tabla " + name + ": " +
+                                   std::strerror(errno));
     }
     if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Status::failure("No se puede abrir la tabla " + name + ": " + std::strerror(errno));
-    struct stat st{};
+    if (fd < 0)
+        return Status::failure("No se puede abrir la tabla " + name + ": " + std::strerror(errno));
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Status::failure("El archivo " + name + " no es una tabla DBF válida: no es un archivo");
+        return Status::failure("El archivo " + name +
+                               " no es una tabla DBF válida: no es un archivo");
     }
     if (!forRead) {
         if (mExclusive && !mWritable) {
             ::close(fd);
-            return Status::failure("No se puede abrir en forma exclusiva la tabla de sólo lectura " + name);
+            return Status::failure(
+                "No se puede abrir en forma exclusiva la tabla de sólo lectura " + name);
         }
         if (!lockByte(fd, kOpenLock, mExclusive ? F_WRLCK : F_RDLCK)) {
             ::close(fd);
-            return Status::failure(mExclusive ? "La tabla " + name + " está abierta por otro usuario"
-                                              : "La tabla " + name + " está abierta en forma exclusiva por otro usuario");
+            return Status::failure(mExclusive
+                                       ? "La tabla " + name + " está abierta por otro usuario"
+                                       : "La tabla " + name +
+                                             " está abierta en forma exclusiva por otro usuario");
         }
         mLocked = true;
     }
@@ -327,20 +366,23 @@ Status TableFile::open(const std::filesystem::path& file, OpenMode mode, bool fo
     const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
     if (size < 32 || !readAll(fd, head.data(), 32, 0)) {
         close();
-        return Status::failure("El archivo " + name + " no es una tabla DBF válida: el archivo está truncado");
+        return Status::failure("El archivo " + name +
+                               " no es una tabla DBF válida: el archivo está truncado");
     }
     int hl = le16(head, 8);
     if (hl > 32 && static_cast<std::uint64_t>(hl) <= size) {
         head.resize(static_cast<std::size_t>(hl));
         if (!readAll(fd, head.data() + 32, static_cast<std::size_t>(hl - 32), 32)) {
             close();
-            return Status::failure("El archivo " + name + " no es una tabla DBF válida: no se puede leer");
+            return Status::failure("El archivo " + name +
+                                   " no es una tabla DBF válida: no se puede leer");
         }
     }
     // The size is taken after the header: a copy sharing the table may have
     // appended meanwhile, and it writes the record before the count.
-    struct stat now{};
-    const std::uint64_t sizeNow = ::fstat(fd, &now) == 0 ? static_cast<std::uint64_t>(now.st_size) : size;
+    struct stat now {};
+    const std::uint64_t sizeNow =
+        ::fstat(fd, &now) == 0 ? static_cast<std::uint64_t>(now.st_size) : size;
     if (Status s = parseHeader(head, sizeNow); !s) {
         close();
         return s;
@@ -358,30 +400,37 @@ void TableFile::close() {
 
 bool TableFile::read(std::uint32_t recno, char* buf) const {
     if (mFd < 0 || recno == 0 || recno > mCount) return false;
-    const std::uint64_t off = static_cast<std::uint64_t>(mHeaderLen) +
-                              static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(mRecLen);
+    const std::uint64_t off =
+        static_cast<std::uint64_t>(mHeaderLen) +
+        static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(mRecLen);
     return readAll(mFd, buf, static_cast<std::size_t>(mRecLen), off);
 }
 
 bool TableFile::readMany(std::uint32_t first, std::uint32_t n, char* buf) const {
-    if (mFd < 0 || first == 0 || n == 0 || first - 1 + static_cast<std::uint64_t>(n) > mCount) return false;
-    const std::uint64_t off = static_cast<std::uint64_t>(mHeaderLen) +
-                              static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(mRecLen);
+    if (mFd < 0 || first == 0 || n == 0 || first - 1 + static_cast<std::uint64_t>(n) > mCount)
+        return false;
+    const std::uint64_t off =
+        static_cast<std::uint64_t>(mHeaderLen) +
+        static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(mRecLen);
     return readAll(mFd, buf, static_cast<std::size_t>(n) * static_cast<std::size_t>(mRecLen), off);
 }
 
 Status TableFile::writeAt(std::uint64_t off, const void* data, std::size_t n) {
-    if (mFd < 0 || !mWritable) return Status::failure("La tabla " + fileName(mPath) + " es de sólo lectura");
+    if (mFd < 0 || !mWritable)
+        return Status::failure("La tabla " + fileName(mPath) + " es de sólo lectura");
     if (!writeAll(mFd, static_cast<const char*>(data), n, off))
-        return Status::failure("No se puede escribir en la tabla " + fileName(mPath) + ": " + std::strerror(errno));
+        return Status::failure("No se puede escribir en la tabla " + fileName(mPath) + ": " +
+                               std::strerror(errno));
     if (!mExclusive) noteStamp();
     return Status::success();
 }
 
 Status TableFile::write(std::uint32_t recno, const char* buf) {
-    if (recno == 0 || recno > mCount) return Status::failure("Número de registro fuera de la tabla");
-    const std::uint64_t off = static_cast<std::uint64_t>(mHeaderLen) +
-                              static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(mRecLen);
+    if (recno == 0 || recno > mCount)
+        return Status::failure("Número de registro fuera de la tabla");
+    const std::uint64_t off =
+        static_cast<std::uint64_t>(mHeaderLen) +
+        static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(mRecLen);
     if (Status s = writeAt(off, buf, static_cast<std::size_t>(mRecLen)); !s) return s;
     if (!mExclusive) markChange();
     return Status::success();
@@ -397,8 +446,9 @@ void TableFile::markChange() {
 
 Status TableFile::append(const char* buf, bool writeCount) {
     if (mCount == 0xFFFFFFFFu) return Status::failure("La tabla está llena");
-    const std::uint64_t off = static_cast<std::uint64_t>(mHeaderLen) +
-                              static_cast<std::uint64_t>(mCount) * static_cast<std::uint64_t>(mRecLen);
+    const std::uint64_t off =
+        static_cast<std::uint64_t>(mHeaderLen) +
+        static_cast<std::uint64_t>(mCount) * static_cast<std::uint64_t>(mRecLen);
     std::string data(buf, static_cast<std::size_t>(mRecLen));
     data.push_back(0x1A);
     // The record goes in before the count that makes it part of the table.
@@ -445,7 +495,7 @@ bool TableFile::refreshCount() {
     std::string c(4, '\0');
     if (mFd < 0 || !readAll(mFd, c.data(), 4, 4)) return false;
     std::uint32_t n = le32(c, 0);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(mFd, &st) != 0) return false;
     const std::uint64_t need = static_cast<std::uint64_t>(mHeaderLen) +
                                static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(mRecLen);
@@ -455,10 +505,12 @@ bool TableFile::refreshCount() {
 }
 
 Status TableFile::beginRewrite(Rewrite& rw) {
-    if (mFd < 0 || !mWritable) return Status::failure("La tabla " + fileName(mPath) + " es de sólo lectura");
+    if (mFd < 0 || !mWritable)
+        return Status::failure("La tabla " + fileName(mPath) + " es de sólo lectura");
     rw.fd = makeTemp(mPath, rw.tmp);
-    if (rw.fd < 0) return Status::failure("No se puede crear el archivo temporal de " + fileName(mPath));
-    struct stat st{};
+    if (rw.fd < 0)
+        return Status::failure("No se puede crear el archivo temporal de " + fileName(mPath));
+    struct stat st {};
     if (::fstat(mFd, &st) == 0) ::fchmod(rw.fd, st.st_mode & 07777);
     rw.written = 0;
     return Status::success();
@@ -512,13 +564,14 @@ Status TableFile::finishRewrite(Rewrite& rw, std::uint32_t count) {
 Status TableFile::truncateRecords() {
     mCount = 0;
     if (Status s = writeHeader(); !s) return s;
-    if (::ftruncate(mFd, mHeaderLen) != 0) return Status::failure("No se puede vaciar la tabla " + fileName(mPath));
+    if (::ftruncate(mFd, mHeaderLen) != 0)
+        return Status::failure("No se puede vaciar la tabla " + fileName(mPath));
     const char eof = 0x1A;
     return writeAt(static_cast<std::uint64_t>(mHeaderLen), &eof, 1);
 }
 
 bool TableFile::lockByte(int fd, std::uint64_t offset, short type) const {
-    struct flock fl{};
+    struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(offset);
@@ -528,7 +581,7 @@ bool TableFile::lockByte(int fd, std::uint64_t offset, short type) const {
 }
 
 void TableFile::unlockByte(int fd, std::uint64_t offset) const {
-    struct flock fl{};
+    struct flock fl {};
     fl.l_type = F_UNLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(offset);
@@ -557,11 +610,14 @@ void TableFile::unlockAppend() {
     if (mFd >= 0 && mWritable) unlockByte(mFd, kAppendLock);
 }
 
-void TableFile::noteStamp() { mStamp = modifiedNs(); }
+void TableFile::noteStamp() {
+    mStamp = modifiedNs();
+}
 
 bool TableFile::changedByOthers() {
     std::string b(4, '\0');
-    const std::uint32_t mark = mFd >= 0 && readAll(mFd, b.data(), 4, kChangeMark) ? le32(b, 0) : mChange;
+    const std::uint32_t mark =
+        mFd >= 0 && readAll(mFd, b.data(), 4, kChangeMark) ? le32(b, 0) : mChange;
     const std::int64_t now = modifiedNs();
     if (now == mStamp && mark == mChange) return false;
     mStamp = now;
@@ -570,7 +626,7 @@ bool TableFile::changedByOthers() {
 }
 
 std::int64_t TableFile::modifiedNs() const {
-    struct stat st{};
+    struct stat st {};
     if (mFd < 0 || ::fstat(mFd, &st) != 0) return 0;
     return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }

@@ -92,7 +92,9 @@ public:
     // mtime in nanoseconds (0 when unknown).
     std::int64_t modifiedNs() const;
 
-    static std::string blankRecord(int recLen) { return std::string(static_cast<std::size_t>(recLen), ' '); }
+    static std::string blankRecord(int recLen) {
+        return std::string(static_cast<std::size_t>(recLen), ' ');
+    }
     // A blank record of this table: blanks, but zero bytes in the binary fields of
     // Visual FoxPro (integer, double, currency, datetime, null flags, memo pointers),
     // as that engine leaves them in a blank record.
@@ -108,8 +110,8 @@ private:
     void markChange();
 
     int mFd = -1;
-    std::int64_t mStamp = 0;     // modification time after our last write or look
-    std::uint32_t mChange = 0;   // change mark of the header after our last write or look
+    std::int64_t mStamp = 0;   // modification time after our last write or look
+    std::uint32_t mChange = 0; // change mark of the header after our last write or look
     std::filesystem::path mPath;
     bool mExclusive = true;
     bool mWritable = false;

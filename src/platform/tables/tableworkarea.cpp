@@ -23,7 +23,9 @@ std::string upperAscii(std::string_view s) {
 bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -35,13 +37,15 @@ std::string encodeNum(double v) {
     std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
     bits = (bits >> 63) ? ~bits : (bits | (std::uint64_t{1} << 63));
     std::string k(8, '\0');
-    for (int i = 0; i < 8; ++i) k[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (56 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 8; ++i)
+        k[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (56 - 8 * i)) & 0xFF);
     return k;
 }
 
 double decodeNum(std::string_view k) {
     std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < 8 && i < k.size(); ++i) bits = (bits << 8) | static_cast<unsigned char>(k[i]);
+    for (std::size_t i = 0; i < 8 && i < k.size(); ++i)
+        bits = (bits << 8) | static_cast<unsigned char>(k[i]);
     bits = (bits >> 63) ? (bits & ~(std::uint64_t{1} << 63)) : ~bits;
     return std::bit_cast<double>(bits);
 }
@@ -51,14 +55,18 @@ std::filesystem::path findNoCase(const std::filesystem::path& dir, const std::st
     const std::filesystem::path d = dir.empty() ? std::filesystem::path(".") : dir;
     if (std::filesystem::is_regular_file(d / name, ec)) return dir / name;
     for (std::filesystem::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec)) {
-        if (sameText(it->path().filename().string(), name) && it->is_regular_file(ec)) return dir / it->path().filename();
+        if (sameText(it->path().filename().string(), name) && it->is_regular_file(ec))
+            return dir / it->path().filename();
     }
     return {};
 }
 
-std::string fileName(const std::filesystem::path& p) { return p.filename().string(); }
+std::string fileName(const std::filesystem::path& p) {
+    return p.filename().string();
+}
 
-const char* kMsgLocked = "El registro esta siendo ocupado por otro usuario. Por favor intente mas tarde";
+const char* kMsgLocked =
+    "El registro esta siendo ocupado por otro usuario. Por favor intente mas tarde";
 
 } // namespace
 
@@ -72,7 +80,8 @@ Status writeIndexFile(const std::filesystem::path& file, std::vector<cdx::TagDat
             for (auto& e : t.entries) e.key = cdx::encodeNumericKey(decodeNum(e.key));
     return cdx::writeCdx(file, tags);
 }
-cdx::ReadResult readIndexFile(const std::filesystem::path& file, const cdx::NumericKeysFn& numeric) {
+cdx::ReadResult readIndexFile(const std::filesystem::path& file,
+                              const cdx::NumericKeysFn& numeric) {
     cdx::ReadResult r = cdx::readCdx(file, true, numeric);
     for (auto& t : r.tags)
         if (t.numericKeys)
@@ -88,9 +97,12 @@ bool indexFileExists(const std::filesystem::path& file) {
 
 // ---- life cycle -------------------------------------------------------------
 
-TableWorkArea::TableWorkArea(std::string alias, bool* neterr) : mAlias(std::move(alias)), mNeterr(neterr) {}
+TableWorkArea::TableWorkArea(std::string alias, bool* neterr)
+    : mAlias(std::move(alias)), mNeterr(neterr) {}
 
-TableWorkArea::~TableWorkArea() { closeArea(); }
+TableWorkArea::~TableWorkArea() {
+    closeArea();
+}
 
 Status TableWorkArea::open(const std::filesystem::path& file, OpenMode mode) {
     if (Status s = mFile.open(file, mode); !s) return s;
@@ -205,8 +217,10 @@ void TableWorkArea::refreshShared() {
         std::vector<std::size_t> all(mTags.size());
         for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
         rebuildTags(all);
-        if (mEof) mRecno = mFile.count() + 1;
-        else mFile.read(mRecno, mBuf.data());
+        if (mEof)
+            mRecno = mFile.count() + 1;
+        else
+            mFile.read(mRecno, mBuf.data());
     }
 }
 
@@ -225,7 +239,8 @@ template <class Fn> Status TableWorkArea::change(Fn&& mutate) {
     if (Status s = writeGuard(); !s) return s;
     if (Status s = ensureIndexForWrite(); !s) return s;
     std::vector<std::pair<bool, std::string>> before(mTags.size());
-    for (std::size_t i = 0; i < mTags.size(); ++i) before[i].first = memberKey(mTags[i], mBuf.data(), before[i].second);
+    for (std::size_t i = 0; i < mTags.size(); ++i)
+        before[i].first = memberKey(mTags[i], mBuf.data(), before[i].second);
     const bool wasDeleted = mBuf[0] == '*';
     mutate(mBuf.data());
     if (mDeletedCount && wasDeleted != (mBuf[0] == '*')) *mDeletedCount += wasDeleted ? -1u : 1u;
@@ -247,13 +262,16 @@ Status TableWorkArea::putRaw(std::string_view field, const std::string& bytes, c
     const FieldLayout* f = layoutOf(field);
     if (!f) return Status::failure("No existe el campo " + std::string(field) + " en " + mAlias);
     (void)what;
-    return change([&](char* rec) { std::memcpy(rec + f->offset, bytes.data(), static_cast<std::size_t>(f->def.width)); });
+    return change([&](char* rec) {
+        std::memcpy(rec + f->offset, bytes.data(), static_cast<std::size_t>(f->def.width));
+    });
 }
 
 std::string TableWorkArea::getC(std::string_view field) const {
     const FieldLayout* f = layoutOf(field);
     if (!f) return {};
-    return format::cp1252ToUtf8(std::string_view(mBuf.data() + f->offset, static_cast<std::size_t>(f->def.width)));
+    return format::cp1252ToUtf8(
+        std::string_view(mBuf.data() + f->offset, static_cast<std::size_t>(f->def.width)));
 }
 
 format::Number TableWorkArea::getN(std::string_view field) const {
@@ -262,10 +280,12 @@ format::Number TableWorkArea::getN(std::string_view field) const {
     std::string_view raw(mBuf.data() + f->offset, static_cast<std::size_t>(f->def.width));
     if (f->def.type == 'I' && f->def.width == 4) {
         std::uint32_t u = 0;
-        for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(raw[static_cast<std::size_t>(i)]);
+        for (int i = 3; i >= 0; --i)
+            u = (u << 8) | static_cast<unsigned char>(raw[static_cast<std::size_t>(i)]);
         return format::Number::field(static_cast<double>(static_cast<std::int32_t>(u)), 11, 0);
     }
-    return format::Number::field(parseNumber(raw), f->def.width, f->def.type == 'C' ? 0 : f->def.decimals);
+    return format::Number::field(parseNumber(raw), f->def.width,
+                                 f->def.type == 'C' ? 0 : f->def.decimals);
 }
 
 format::Date TableWorkArea::getD(std::string_view field) const {
@@ -293,13 +313,17 @@ Status TableWorkArea::put(std::string_view field, std::string_view text) {
 Status TableWorkArea::put(std::string_view field, double value) {
     const FieldLayout* f = layoutOf(field);
     if (!f) return Status::failure("No existe el campo " + std::string(field) + " en " + mAlias);
-    if (f->def.type != 'N' && f->def.type != 'F') return Status::failure("El campo " + f->def.name + " no es numérico");
+    if (f->def.type != 'N' && f->def.type != 'F')
+        return Status::failure("El campo " + f->def.name + " no es numérico");
     std::string text = format::STR(value, f->def.width, f->def.decimals);
-    if (text.size() != static_cast<std::size_t>(f->def.width)) text.assign(static_cast<std::size_t>(f->def.width), '*');
+    if (text.size() != static_cast<std::size_t>(f->def.width))
+        text.assign(static_cast<std::size_t>(f->def.width), '*');
     return putRaw(field, text, "N");
 }
 
-Status TableWorkArea::put(std::string_view field, format::Number value) { return put(field, value.value()); }
+Status TableWorkArea::put(std::string_view field, format::Number value) {
+    return put(field, value.value());
+}
 
 Status TableWorkArea::put(std::string_view field, format::Date value) {
     const FieldLayout* f = layoutOf(field);
@@ -321,13 +345,15 @@ Status TableWorkArea::appendBlank() {
         return s;
     };
     if (Status s = flush(); !s) return fail(s);
-    if (!mFile.writable()) return fail(Status::failure("La tabla " + mAlias + " es de sólo lectura"));
+    if (!mFile.writable())
+        return fail(Status::failure("La tabla " + mAlias + " es de sólo lectura"));
     if (Status s = ensureIndexForWrite(); !s) return fail(s);
     const std::string& blank = mFile.blankRecord();
     if (mFile.exclusive()) {
         if (Status s = mFile.append(blank.data(), false); !s) return fail(s);
     } else {
-        if (!mFile.lockAppend()) return fail(Status::failure("La tabla " + mAlias + " está ocupada por otro usuario"));
+        if (!mFile.lockAppend())
+            return fail(Status::failure("La tabla " + mAlias + " está ocupada por otro usuario"));
         refreshShared();
         Status s = mFile.append(blank.data(), true);
         mFile.unlockAppend();
@@ -360,7 +386,9 @@ Status TableWorkArea::recallRecord() {
     return change([](char* rec) { rec[0] = ' '; });
 }
 
-bool TableWorkArea::deleted() const { return !mEof && mBuf[0] == '*'; }
+bool TableWorkArea::deleted() const {
+    return !mEof && mBuf[0] == '*';
+}
 
 bool TableWorkArea::lock() {
     if (mEof) return false;
@@ -385,7 +413,9 @@ void TableWorkArea::unlock() {
     mLocks.clear();
 }
 
-bool TableWorkArea::locked(std::uint32_t recno) const { return mLocks.count(recno) > 0; }
+bool TableWorkArea::locked(std::uint32_t recno) const {
+    return mLocks.count(recno) > 0;
+}
 
 Status TableWorkArea::commit() {
     if (Status s = flush(); !s) return s;
@@ -404,10 +434,14 @@ Status TableWorkArea::commit() {
 // ---- navigation -----------------------------------------------------------------
 
 TableWorkArea::Tag* TableWorkArea::controlling() {
-    return mOrder > 0 && mOrder <= static_cast<int>(mTags.size()) ? &mTags[static_cast<std::size_t>(mOrder - 1)] : nullptr;
+    return mOrder > 0 && mOrder <= static_cast<int>(mTags.size())
+               ? &mTags[static_cast<std::size_t>(mOrder - 1)]
+               : nullptr;
 }
 const TableWorkArea::Tag* TableWorkArea::controlling() const {
-    return mOrder > 0 && mOrder <= static_cast<int>(mTags.size()) ? &mTags[static_cast<std::size_t>(mOrder - 1)] : nullptr;
+    return mOrder > 0 && mOrder <= static_cast<int>(mTags.size())
+               ? &mTags[static_cast<std::size_t>(mOrder - 1)]
+               : nullptr;
 }
 
 void TableWorkArea::scopeRange(const Tag& t, std::size_t& lo, std::size_t& hi) const {
@@ -425,7 +459,8 @@ void TableWorkArea::positionRank(std::size_t rank) {
 
 std::size_t TableWorkArea::currentRank(bool& exact) const {
     const Tag* t = controlling();
-    if (mRankVersion == t->keys.version() && mRank < t->keys.size() && t->keys.at(mRank).recno == mRecno) {
+    if (mRankVersion == t->keys.version() && mRank < t->keys.size() &&
+        t->keys.at(mRank).recno == mRecno) {
         exact = true;
         return mRank;
     }
@@ -447,7 +482,8 @@ void TableWorkArea::goTop() {
     if (const Tag* t = controlling()) {
         std::size_t lo, hi;
         scopeRange(*t, lo, hi);
-        if (lo < hi) positionRank(lo);
+        if (lo < hi)
+            positionRank(lo);
         else {
             setEof();
             mBof = true;
@@ -466,7 +502,8 @@ void TableWorkArea::goBottom() {
     if (const Tag* t = controlling()) {
         std::size_t lo, hi;
         scopeRange(*t, lo, hi);
-        if (lo < hi) positionRank(hi - 1);
+        if (lo < hi)
+            positionRank(hi - 1);
         else {
             setEof();
             mBof = true;
@@ -497,10 +534,13 @@ void TableWorkArea::skip(long n) {
         bool exact = false;
         long long r = static_cast<long long>(currentRank(exact));
         long long target = (!exact && n > 0) ? r + n - 1 : r + n;
-        if (target >= static_cast<long long>(hi)) setEof();
+        if (target >= static_cast<long long>(hi))
+            setEof();
         else if (target < static_cast<long long>(lo)) {
-            if (lo < hi) positionRank(lo);
-            else setEof();
+            if (lo < hi)
+                positionRank(lo);
+            else
+                setEof();
             mBof = true;
         } else {
             positionRank(static_cast<std::size_t>(target));
@@ -631,15 +671,19 @@ bool TableWorkArea::seek(double key) {
 
 void TableWorkArea::setScopeTop(std::string_view key) {
     if (Tag* t = controlling()) {
-        if (key.empty()) t->scopeTop.reset();
-        else t->scopeTop = orderKey(*t, *searchKey(*t, key));
+        if (key.empty())
+            t->scopeTop.reset();
+        else
+            t->scopeTop = orderKey(*t, *searchKey(*t, key));
     }
 }
 
 void TableWorkArea::setScopeBottom(std::string_view key) {
     if (Tag* t = controlling()) {
-        if (key.empty()) t->scopeBottom.reset();
-        else t->scopeBottom = orderKey(*t, *searchKey(*t, key));
+        if (key.empty())
+            t->scopeBottom.reset();
+        else
+            t->scopeBottom = orderKey(*t, *searchKey(*t, key));
     }
 }
 
@@ -726,7 +770,8 @@ Status TableWorkArea::compileTag(Tag& t, const std::string& name, const std::str
                                  const std::string& forExpr) const {
     std::string nm = name;
     while (!nm.empty() && nm.back() == ' ') nm.pop_back();
-    if (nm.empty() || nm.size() > 10) return Status::failure("Nombre de índice no válido: \"" + name + "\"");
+    if (nm.empty() || nm.size() > 10)
+        return Status::failure("Nombre de índice no válido: \"" + name + "\"");
     t.name = nm;
     t.keyText = keyExpr;
     t.forText = forExpr;
@@ -750,14 +795,16 @@ Status TableWorkArea::compileTag(Tag& t, const std::string& name, const std::str
     case Expression::Type::Logical:
         return Status::failure("Índice " + nm + ": una clave lógica no se puede indexar");
     }
-    bool blankFor = std::all_of(forExpr.begin(), forExpr.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    bool blankFor = std::all_of(forExpr.begin(), forExpr.end(),
+                                [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
     t.hasCond = !blankFor;
     t.condIsNotDeleted = false;
     if (t.hasCond) {
         if (Status s = Expression::compile(forExpr, mFile.layout(), t.cond); !s)
             return Status::failure("Índice " + nm + ", condición: " + s.message);
         if (t.cond.type() != Expression::Type::Logical)
-            return Status::failure("Índice " + nm + ": la condición \"" + forExpr + "\" no es lógica");
+            return Status::failure("Índice " + nm + ": la condición \"" + forExpr +
+                                   "\" no es lógica");
         t.condIsNotDeleted = t.cond.isNotDeleted();
     }
     return Status::success();
@@ -783,7 +830,9 @@ void TableWorkArea::rebuildTags(const std::vector<std::size_t>& which) {
 std::filesystem::path TableWorkArea::structuralIndexPath() const {
     const std::filesystem::path& p = mFile.path();
     std::string ext = p.extension().string();
-    bool upper = !ext.empty() && std::all_of(ext.begin() + 1, ext.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
+    bool upper = !ext.empty() && std::all_of(ext.begin() + 1, ext.end(), [](char c) {
+        return std::isupper(static_cast<unsigned char>(c));
+    });
     std::string name = p.stem().string() + (upper ? ".CDX" : ".cdx");
     std::filesystem::path found = findNoCase(p.parent_path(), name);
     return found.empty() ? p.parent_path() / name : found;
@@ -797,13 +846,16 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
         return e.type() == Expression::Type::Numeric || e.type() == Expression::Type::Date;
     };
     cdx::ReadResult rr = readIndexFile(file, numeric);
-    if (!rr.status) return Status::failure("El índice " + fileName(file) + " no se puede leer: " + rr.status.message);
+    if (!rr.status)
+        return Status::failure("El índice " + fileName(file) +
+                               " no se puede leer: " + rr.status.message);
     std::vector<Tag> loaded;
     loaded.reserve(rr.tags.size());
     for (cdx::TagData& td : rr.tags) {
         Tag t;
         if (Status s = compileTag(t, td.name, td.keyExpr, td.forExpr); !s)
-            return Status::failure("El índice " + fileName(file) + " tiene un índice que no se puede usar: " + s.message);
+            return Status::failure("El índice " + fileName(file) +
+                                   " tiene un índice que no se puede usar: " + s.message);
         t.descending = td.descending;
         t.unique = td.unique;
         if (t.unique) t.all = std::make_unique<KeyList>();
@@ -828,7 +880,8 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
         std::uint32_t lastRecno = 0;
         if (trust) {
             for (cdx::Entry& e : entries) {
-                if (e.recno == 0 || e.recno > mFile.count() || e.key.size() != static_cast<std::size_t>(t.keyLen)) {
+                if (e.recno == 0 || e.recno > mFile.count() ||
+                    e.key.size() != static_cast<std::size_t>(t.keyLen)) {
                     trust = false;
                     break;
                 }
@@ -844,10 +897,13 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
         }
         if (trust) keys.build(t.keys);
         // A tag of the same name from another file replaces the one we hold.
-        auto same = std::find_if(mTags.begin(), mTags.end(), [&](const Tag& x) { return sameText(x.name, t.name); });
+        auto same = std::find_if(mTags.begin(), mTags.end(),
+                                 [&](const Tag& x) { return sameText(x.name, t.name); });
         std::size_t idx = static_cast<std::size_t>(same - mTags.begin());
-        if (same != mTags.end()) *same = std::move(t);
-        else mTags.push_back(std::move(t));
+        if (same != mTags.end())
+            *same = std::move(t);
+        else
+            mTags.push_back(std::move(t));
         (trust ? check : rebuild).push_back(idx);
     }
     // The keys that look right are checked against the records themselves, one
@@ -868,7 +924,8 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
                 std::string key;
                 bool member = memberKey(mTags[check[i]], rec, key);
                 std::string_view stored = byRecno[i][r];
-                if (member != (stored.data() != nullptr) || (member && key != stored)) bad[i] = true;
+                if (member != (stored.data() != nullptr) || (member && key != stored))
+                    bad[i] = true;
             }
         });
         for (std::size_t i = 0; i < check.size(); ++i)
@@ -892,7 +949,8 @@ Status TableWorkArea::ensureIndexForWrite() {
             }
         }
     }
-    if ((!mTags.empty() || mFile.structuralIndexFlag()) && !mFile.indexPending()) return mFile.setIndexPending(true);
+    if ((!mTags.empty() || mFile.structuralIndexFlag()) && !mFile.indexPending())
+        return mFile.setIndexPending(true);
     return Status::success();
 }
 
@@ -924,15 +982,19 @@ Status TableWorkArea::persistTags() {
         }
         if (t.hasCond && t.condIsNotDeleted) {
             td.entries.reserve(t.keys.size());
-            t.keys.forEach([&](const KeyList::Ref& e) { td.entries.push_back({orderKey(t, std::string(e.key)), e.recno}); });
+            t.keys.forEach([&](const KeyList::Ref& e) {
+                td.entries.push_back({orderKey(t, std::string(e.key)), e.recno});
+            });
         } else {
             td.entries.reserve(entries.size());
-            for (KeyEntry& e : entries) td.entries.push_back({orderKey(t, std::move(e.key)), e.recno});
+            for (KeyEntry& e : entries)
+                td.entries.push_back({orderKey(t, std::move(e.key)), e.recno});
         }
         if (t.unique) {
             // A unique tag of another engine holds the first record of each key only.
-            auto last = std::unique(td.entries.begin(), td.entries.end(),
-                                    [](const cdx::Entry& a, const cdx::Entry& b) { return a.key == b.key; });
+            auto last = std::unique(
+                td.entries.begin(), td.entries.end(),
+                [](const cdx::Entry& a, const cdx::Entry& b) { return a.key == b.key; });
             td.entries.erase(last, td.entries.end());
         }
         files[t.file].push_back(std::move(td));
@@ -958,7 +1020,8 @@ Status TableWorkArea::addIndex(const std::string& cdxName) {
     if (file.empty() && indexFileExists(dir / p.filename())) file = dir / p.filename();
     if (file.empty()) {
         std::filesystem::path own = structuralIndexPath();
-        if (sameText(own.filename().string(), p.filename().string()) && indexFileExists(own)) file = own;
+        if (sameText(own.filename().string(), p.filename().string()) && indexFileExists(own))
+            file = own;
     }
     if (file.empty()) return Status::failure("No existe el índice " + p.filename().string());
     flush();
@@ -971,18 +1034,21 @@ Status TableWorkArea::addIndex(const std::string& cdxName) {
     return Status::success();
 }
 
-Status TableWorkArea::createTag(const std::string& tag, const std::string& keyExpr, const std::string& forExpr) {
+Status TableWorkArea::createTag(const std::string& tag, const std::string& keyExpr,
+                                const std::string& forExpr) {
     if (Status s = flush(); !s) return s;
     if (!mFile.writable()) return Status::failure("La tabla " + mAlias + " es de sólo lectura");
     if (!mStructuralChecked) {
         mStructuralChecked = true;
         std::filesystem::path own = structuralIndexPath();
-        if (!mLoadedFiles.count(own) && indexFileExists(own)) loadIndexFile(own); // a broken file is replaced
+        if (!mLoadedFiles.count(own) && indexFileExists(own))
+            loadIndexFile(own); // a broken file is replaced
     }
     Tag t;
     if (Status s = compileTag(t, tag, keyExpr, forExpr); !s) return s;
     t.file = structuralIndexPath();
-    auto same = std::find_if(mTags.begin(), mTags.end(), [&](const Tag& x) { return sameText(x.name, t.name); });
+    auto same = std::find_if(mTags.begin(), mTags.end(),
+                             [&](const Tag& x) { return sameText(x.name, t.name); });
     std::size_t idx;
     if (same != mTags.end()) {
         idx = static_cast<std::size_t>(same - mTags.begin());
@@ -1030,7 +1096,8 @@ std::string TableWorkArea::orderName() const {
 // ---- whole-table operations ---------------------------------------------------
 
 Status TableWorkArea::zap() {
-    if (!mFile.exclusive()) return Status::failure("La tabla " + mAlias + " debe estar abierta en forma exclusiva");
+    if (!mFile.exclusive())
+        return Status::failure("La tabla " + mAlias + " debe estar abierta en forma exclusiva");
     if (Status s = flush(); !s) return s;
     if (Status s = ensureIndexForWrite(); !s) return s;
     if (Status s = mFile.truncateRecords(); !s) return s;
@@ -1052,7 +1119,8 @@ Status TableWorkArea::zap() {
 }
 
 Status TableWorkArea::pack() {
-    if (!mFile.exclusive()) return Status::failure("La tabla " + mAlias + " debe estar abierta en forma exclusiva");
+    if (!mFile.exclusive())
+        return Status::failure("La tabla " + mAlias + " debe estar abierta en forma exclusiva");
     if (Status s = flush(); !s) return s;
     if (Status s = ensureIndexForWrite(); !s) return s;
     const std::size_t recLen = static_cast<std::size_t>(mFile.recordLength());
@@ -1105,7 +1173,9 @@ Status TableWorkArea::copyTo(const std::filesystem::path& dest) {
     std::filesystem::path target = dest;
     if (!target.has_extension()) target += ".dbf";
     // An existing file of that name in another case is the one replaced.
-    if (std::filesystem::path existing = findNoCase(target.parent_path(), target.filename().string()); !existing.empty())
+    if (std::filesystem::path existing =
+            findNoCase(target.parent_path(), target.filename().string());
+        !existing.empty())
         target = existing;
     std::error_code same;
     if (std::filesystem::equivalent(target, mFile.path(), same))
@@ -1122,12 +1192,14 @@ Status TableWorkArea::copyTo(const std::filesystem::path& dest) {
     std::uint32_t n = 0;
     scan([&]() {
         char flag = ' ';
-        ok = ok && std::fwrite(&flag, 1, 1, f) == 1 && std::fwrite(mBuf.data() + 1, 1, mBuf.size() - 1, f) == mBuf.size() - 1;
+        ok = ok && std::fwrite(&flag, 1, 1, f) == 1 &&
+             std::fwrite(mBuf.data() + 1, 1, mBuf.size() - 1, f) == mBuf.size() - 1;
         ++n;
     });
     ok = ok && std::fputc(0x1A, f) != EOF;
     head = TableFile::buildHeader(mFile.fields(), n, false);
-    ok = ok && std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(head.data(), 1, head.size(), f) == head.size();
+    ok = ok && std::fseek(f, 0, SEEK_SET) == 0 &&
+         std::fwrite(head.data(), 1, head.size(), f) == head.size();
     ok = (std::fclose(f) == 0) && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(tmp, target, ec);
@@ -1135,8 +1207,10 @@ Status TableWorkArea::copyTo(const std::filesystem::path& dest) {
         std::filesystem::remove(tmp, ec);
         return Status::failure("No se puede escribir " + target.string());
     }
-    if (savedEof) setEof();
-    else load(saved);
+    if (savedEof)
+        setEof();
+    else
+        load(saved);
     return Status::success();
 }
 
@@ -1162,17 +1236,20 @@ Status TableWorkArea::appendFrom(const std::filesystem::path& source) {
         if (Status s = appendBlank(); !s) return s;
         Status s = change([&](char* out) {
             for (const Pair& p : pairs) {
-                std::string_view raw(rec.data() + p.from->offset, static_cast<std::size_t>(p.from->def.width));
+                std::string_view raw(rec.data() + p.from->offset,
+                                     static_cast<std::size_t>(p.from->def.width));
                 const FieldDef& d = p.to->def;
                 std::string value;
                 char ft = p.from->def.type, tt = d.type;
-                if (ft == tt && p.from->def.width == d.width && p.from->def.decimals == d.decimals) value.assign(raw);
+                if (ft == tt && p.from->def.width == d.width && p.from->def.decimals == d.decimals)
+                    value.assign(raw);
                 else if (tt == 'C') {
                     value.assign(raw);
                     value.resize(static_cast<std::size_t>(d.width), ' ');
                 } else if ((tt == 'N' || tt == 'F') && (ft == 'N' || ft == 'F')) {
                     value = format::STR(parseNumber(raw), d.width, d.decimals);
-                    if (value.size() != static_cast<std::size_t>(d.width)) value.assign(static_cast<std::size_t>(d.width), '*');
+                    if (value.size() != static_cast<std::size_t>(d.width))
+                        value.assign(static_cast<std::size_t>(d.width), '*');
                 } else if (tt == ft && (tt == 'D' || tt == 'L')) {
                     value.assign(raw);
                 } else {

@@ -30,7 +30,8 @@ public:
     int fieldPos(std::string_view name) const override;
 
     Status addIndex(const std::string& cdxName) override;
-    Status createTag(const std::string& tag, const std::string& keyExpr, const std::string& forExpr) override;
+    Status createTag(const std::string& tag, const std::string& keyExpr,
+                     const std::string& forExpr) override;
     std::vector<std::string> tagNames() const override;
     bool setOrder(std::string_view tag) override;
     bool setOrder(int n) override;
@@ -90,19 +91,20 @@ private:
         Expression key, cond;
         bool hasCond = false;
         bool condIsNotDeleted = false;
-        bool numeric = false;   // numeric or date keys (dates as day numbers)
+        bool numeric = false; // numeric or date keys (dates as day numbers)
         bool dateKeys = false;
         int keyLen = 0;
         bool descending = false;
         bool unique = false;
         std::filesystem::path file;
-        KeyList keys;                 // what navigation sees
-        std::unique_ptr<KeyList> all; // unique tags: every record with its key
+        KeyList keys;                                     // what navigation sees
+        std::unique_ptr<KeyList> all;                     // unique tags: every record with its key
         std::optional<std::string> scopeTop, scopeBottom; // keys in stored form
     };
 
     // Tags
-    Status compileTag(Tag& t, const std::string& name, const std::string& keyExpr, const std::string& forExpr) const;
+    Status compileTag(Tag& t, const std::string& name, const std::string& keyExpr,
+                      const std::string& forExpr) const;
     bool memberKey(const Tag& t, const char* rec, std::string& key) const;
     std::string makeKey(const Tag& t, const char* rec) const;
     static std::string orderKey(const Tag& t, std::string key); // in-memory form of a key

@@ -12,7 +12,8 @@ namespace reference::ui {
 namespace {
 
 // The editors stand on tables opened at start; without them there is nothing to edit.
-bool tablesOpen(tables::Engine& db, kit::Prompter& ui, std::initializer_list<std::string_view> aliases) {
+bool tablesOpen(tables::Engine& db, kit::Prompter& ui,
+                std::initializer_list<std::string_view> aliases) {
     for (std::string_view alias : aliases) {
         if (!db.isOpen(alias)) {
             ui.stop("La tabla " + std::string(alias) + " no está abierta");
@@ -45,7 +46,8 @@ void BUSCAART154(QWidget* parent, tables::Engine& db, shell::ProgramState& st, k
     browse(parent, db, st, ui, TableKind::Tarifa);
 }
 
-void BUSCATCONGRES(QWidget* parent, tables::Engine& db, shell::ProgramState& st, kit::Prompter& ui) {
+void BUSCATCONGRES(QWidget* parent, tables::Engine& db, shell::ProgramState& st,
+                   kit::Prompter& ui) {
     browse(parent, db, st, ui, TableKind::Ajuste);
 }
 

@@ -14,6 +14,8 @@ void GridHeaderBrowse::setHeaderBitmap(int column, int bitmap) {
     if (mGrid.gridModel()) mGrid.gridModel()->setHeaderBitmap(column - 1, bitmap);
 }
 
-void GridHeaderBrowse::refresh() { mGrid.refresh(); }
+void GridHeaderBrowse::refresh() {
+    mGrid.refresh();
+}
 
 } // namespace reference::ui

@@ -17,22 +17,31 @@ std::vector<kit::GridColumn> IndicesEditorDialog::columns(Values values, EditorE
     const std::string picture = inpc ? "99999.999999999999" : "999.999";
     for (std::size_t m = 0; m < 12; ++m) {
         const std::string field(inpc ? INPC_FIELDS[m] : RATE_FIELDS[m]);
-        cols.push_back({QString::fromUtf8(INPC_FIELDS[m].data(), static_cast<int>(INPC_FIELDS[m].size())),
-                        field, {}, picture, picture, inpc ? 110 : 82, right, 0,
-                        [&env, field](tables::WorkArea& a, format::Number v, int) {
-                            return storeCell(env, a, field, v);
-                        }});
+        cols.push_back(
+            {QString::fromUtf8(INPC_FIELDS[m].data(), static_cast<int>(INPC_FIELDS[m].size())),
+             field,
+             {},
+             picture,
+             picture,
+             inpc ? 110 : 82,
+             right,
+             0,
+             [&env, field](tables::WorkArea& a, format::Number v, int) {
+                 return storeCell(env, a, field, v);
+             }});
     }
     return cols;
 }
 
-IndicesEditorDialog::IndicesEditorDialog(QWidget* parent, EditorEnv& env, const shell::ProgramState& st,
-                                         Values values)
+IndicesEditorDialog::IndicesEditorDialog(QWidget* parent, EditorEnv& env,
+                                         const shell::ProgramState& st, Values values)
     : QDialog(parent), mEnv(env), mUi(std::make_unique<Ui::TINDICES_CATALOGO>()),
       mPage(std::make_unique<Ui::TINDICES_GRALES>()) {
     tables::WorkArea& indices = env.db.area("TIndices");
-    if (values == Values::Inpc) positionOnYear(indices, format::today().year());
-    else indices.setOrder("Anio");
+    if (values == Values::Inpc)
+        positionOnYear(indices, format::today().year());
+    else
+        indices.setOrder("Anio");
 
     mUi->setupUi(this);
     if (values == Values::Rates) setWindowTitle(QStringLiteral("Tabla de Recargos"));
@@ -63,7 +72,9 @@ IndicesEditorDialog::~IndicesEditorDialog() {
     if (mPage && mPage->c110) mPage->c110->setGridModel(nullptr);
 }
 
-kit::GridView* IndicesEditorDialog::grid() const { return mPage->c110; }
+kit::GridView* IndicesEditorDialog::grid() const {
+    return mPage->c110;
+}
 
 void IndicesEditorDialog::agregar() {
     AGREGAREGINPC(mEnv);

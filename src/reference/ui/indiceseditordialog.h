@@ -13,7 +13,7 @@
 namespace Ui {
 class TINDICES_CATALOGO;
 class TINDICES_GRALES;
-}
+} // namespace Ui
 
 namespace reference::ui {
 
@@ -22,7 +22,8 @@ class IndicesEditorDialog : public QDialog {
 public:
     enum class Values { Inpc, Rates };
 
-    IndicesEditorDialog(QWidget* parent, EditorEnv& env, const shell::ProgramState& st, Values values);
+    IndicesEditorDialog(QWidget* parent, EditorEnv& env, const shell::ProgramState& st,
+                        Values values);
     ~IndicesEditorDialog() override;
 
     kit::GridView* grid() const;

@@ -5,8 +5,9 @@
 namespace reference::ui {
 
 bool NoDefaultPrompter::yesNo(const std::string& text, const std::string& title) {
-    QMessageBox m(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Yes | QMessageBox::No, mInner.parent());
+    QMessageBox m(QMessageBox::Question, QString::fromStdString(title),
+                  QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
+                  mInner.parent());
     m.setObjectName(QStringLiteral("kitMessageBox"));
     m.setDefaultButton(QMessageBox::No);
     return m.exec() == QMessageBox::Yes;

@@ -16,7 +16,8 @@ namespace reference::ui {
 
 TableBrowseDialog::TableBrowseDialog(QWidget* parent, EditorEnv& env, const shell::ProgramState& st,
                                      TableKind kind)
-    : QDialog(parent), mEnv(env), mState(st), mKind(kind), mUi(std::make_unique<Ui::TABLAS_BUSCA>()) {
+    : QDialog(parent), mEnv(env), mState(st), mKind(kind),
+      mUi(std::make_unique<Ui::TABLAS_BUSCA>()) {
     const TableEditorTraits& traits = editorTraits(kind);
     tables::WorkArea& header = env.db.area(traits.headerAlias);
     header.setOrder("numero");
@@ -29,8 +30,15 @@ TableBrowseDialog::TableBrowseDialog(QWidget* parent, EditorEnv& env, const shel
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     std::vector<kit::GridColumn> cols;
     cols.push_back({QStringLiteral("#"), "Numero", {}, "999", "", 80, right, 1, {}});
-    cols.push_back({QStringLiteral("Nombre"), "Nombre", {}, "", "", 200,
-                    Qt::AlignLeft | Qt::AlignVCenter, 0, {}});
+    cols.push_back({QStringLiteral("Nombre"),
+                    "Nombre",
+                    {},
+                    "",
+                    "",
+                    200,
+                    Qt::AlignLeft | Qt::AlignVCenter,
+                    0,
+                    {}});
     mModel = std::make_unique<kit::GridModel>(header, std::move(cols));
     mModel->setHeaderPixmaps(kit::programBitmap(st.programFolder, "IndexActivo.bmp"),
                              kit::programBitmap(st.programFolder, "IndexInactivo.BMP"));
@@ -51,7 +59,9 @@ TableBrowseDialog::TableBrowseDialog(QWidget* parent, EditorEnv& env, const shel
 
 TableBrowseDialog::~TableBrowseDialog() = default;
 
-kit::GridView* TableBrowseDialog::grid() const { return mUi->c101; }
+kit::GridView* TableBrowseDialog::grid() const {
+    return mUi->c101;
+}
 
 QToolButton* TableBrowseDialog::button(const QString& role) const {
     return findChild<QToolButton*>(role);
@@ -105,7 +115,8 @@ void TableBrowseDialog::search(const QString& text) {
 
 void TableBrowseDialog::headerClicked(int column) {
     if (mModel->headerBitmap(column) <= 0) return;
-    datastore::CHECA_INDICESTXB(1, column + 1, *mHeaderBrowse, mEnv.db, editorTraits(mKind).headerAlias);
+    datastore::CHECA_INDICESTXB(1, column + 1, *mHeaderBrowse, mEnv.db,
+                                editorTraits(mKind).headerAlias);
 }
 
 void TableBrowseDialog::openForm(EditMode mode) {
@@ -114,8 +125,10 @@ void TableBrowseDialog::openForm(EditMode mode) {
     {
         TableFormDialog form(this, mEnv, mState, mKind, mode);
         if (form.ready()) {
-            if (runForm) runForm(form);
-            else form.exec();
+            if (runForm)
+                runForm(form);
+            else
+                form.exec();
         }
     }
     grid()->refresh();
@@ -123,9 +136,11 @@ void TableBrowseDialog::openForm(EditMode mode) {
 
 std::vector<kit::ListingColumn> TableBrowseDialog::listingColumns() {
     return {
-        {"Numero", [](tables::WorkArea& t) { return format::TRANSFORM(t.getN("Numero").value(), "999"); },
-         0, Qt::AlignLeft},
-        {"Nombre", [](tables::WorkArea& t) { return format::RTRIM(t.getC("Nombre")); }, 0, Qt::AlignLeft},
+        {"Numero",
+         [](tables::WorkArea& t) { return format::TRANSFORM(t.getN("Numero").value(), "999"); }, 0,
+         Qt::AlignLeft},
+        {"Nombre", [](tables::WorkArea& t) { return format::RTRIM(t.getC("Nombre")); }, 0,
+         Qt::AlignLeft},
     };
 }
 
@@ -136,8 +151,10 @@ void TableBrowseDialog::printListing() {
     header.setOrder("numero");
     header.goTop();
     const std::string notary = notaryName(mEnv.db);
-    if (showListing) showListing(this, header, notary, traits.listingTitle, listingColumns());
-    else kit::showTableListing(this, header, notary, traits.listingTitle, listingColumns());
+    if (showListing)
+        showListing(this, header, notary, traits.listingTitle, listingColumns());
+    else
+        kit::showTableListing(this, header, notary, traits.listingTitle, listingColumns());
     header.goBottom();
     grid()->refresh();
 }

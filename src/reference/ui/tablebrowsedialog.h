@@ -29,7 +29,8 @@ class TableFormDialog;
 class TableBrowseDialog : public QDialog {
     Q_OBJECT
 public:
-    TableBrowseDialog(QWidget* parent, EditorEnv& env, const shell::ProgramState& st, TableKind kind);
+    TableBrowseDialog(QWidget* parent, EditorEnv& env, const shell::ProgramState& st,
+                      TableKind kind);
     ~TableBrowseDialog() override;
 
     kit::GridView* grid() const;

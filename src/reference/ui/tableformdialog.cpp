@@ -29,7 +29,9 @@ format::Date fromQDate(const QDate& q) {
     return format::Date::fromYMD(q.year(), q.month(), q.day());
 }
 
-QVariant position(int first, int row) { return static_cast<double>(row + first); }
+QVariant position(int first, int row) {
+    return static_cast<double>(row + first);
+}
 
 } // namespace
 
@@ -53,19 +55,56 @@ std::vector<kit::GridColumn> TableFormDialog::rowColumns(TableKind kind, EditorE
     pos.alignment = right;
     cols.push_back(pos);
     if (kind == TableKind::Tarifa) {
-        cols.push_back({QStringLiteral("L. Inf."), "LInf", {}, "$999,999,999.99", "$999,999,999.99",
-                        82, right, 0, lowerLimit});
-        cols.push_back({QStringLiteral("L. Sup."), "LSup", {}, "$999,999,999.99", "", 82, right, 0, {}});
-        cols.push_back({QStringLiteral("Cuota"), "Cuota", {}, "$999,999,999.99", "999,999,999.99", 82,
-                        right, 0, cell("Cuota")});
-        cols.push_back({QStringLiteral("Porc"), "POrc", {}, "999.99%", "999.99%", 50, right, 0, cell("POrc")});
+        cols.push_back({QStringLiteral("L. Inf."),
+                        "LInf",
+                        {},
+                        "$999,999,999.99",
+                        "$999,999,999.99",
+                        82,
+                        right,
+                        0,
+                        lowerLimit});
+        cols.push_back(
+            {QStringLiteral("L. Sup."), "LSup", {}, "$999,999,999.99", "", 82, right, 0, {}});
+        cols.push_back({QStringLiteral("Cuota"),
+                        "Cuota",
+                        {},
+                        "$999,999,999.99",
+                        "999,999,999.99",
+                        82,
+                        right,
+                        0,
+                        cell("Cuota")});
+        cols.push_back(
+            {QStringLiteral("Porc"), "POrc", {}, "999.99%", "999.99%", 50, right, 0, cell("POrc")});
     } else {
-        cols.push_back({QString::fromUtf8("Desde años"), "LInf", {}, "999,999,999.99", "999,999,999.99",
-                        82, right, 0, lowerLimit});
-        cols.push_back({QString::fromUtf8("Hasta años"), "LSup", {}, "999,999,999,999.99",
-                        "999,999,999.99", 105, right, 0, cell("LSup")});
-        cols.push_back({QStringLiteral("Factor"), "Factor", {}, "999999.999999", "999999.999999", 82,
-                        right, 0, cell("Factor")});
+        cols.push_back({QString::fromUtf8("Desde años"),
+                        "LInf",
+                        {},
+                        "999,999,999.99",
+                        "999,999,999.99",
+                        82,
+                        right,
+                        0,
+                        lowerLimit});
+        cols.push_back({QString::fromUtf8("Hasta años"),
+                        "LSup",
+                        {},
+                        "999,999,999,999.99",
+                        "999,999,999.99",
+                        105,
+                        right,
+                        0,
+                        cell("LSup")});
+        cols.push_back({QStringLiteral("Factor"),
+                        "Factor",
+                        {},
+                        "999999.999999",
+                        "999999.999999",
+                        82,
+                        right,
+                        0,
+                        cell("Factor")});
     }
     return cols;
 }
@@ -107,8 +146,10 @@ TableFormDialog::TableFormDialog(QWidget* parent, EditorEnv& env, const shell::P
     mPage->c102->setSpecialValueText(QStringLiteral("  /  /    "));
 
     if (mode == EditMode::Edita) {
-        mPage->c100->setText(QString::fromStdString(format::TRANSFORM(b.Numero.value(), "999")).trimmed());
-        mPage->c103->setText(QString::fromStdString(format::TRANSFORM(b.Rengs.value(), "999")).trimmed());
+        mPage->c100->setText(
+            QString::fromStdString(format::TRANSFORM(b.Numero.value(), "999")).trimmed());
+        mPage->c103->setText(
+            QString::fromStdString(format::TRANSFORM(b.Rengs.value(), "999")).trimmed());
     }
     mPage->c101->setText(QString::fromStdString(b.Nombre));
     mPage->c102->setDate(toQDate(b.Vigencia));
@@ -117,7 +158,8 @@ TableFormDialog::TableFormDialog(QWidget* parent, EditorEnv& env, const shell::P
     mUi->c53->setEnabled(mode == EditMode::Edita);
 
     const auto& prog = st.programFolder;
-    kit::setBitmapButton(mUi->c51, prog, "ok.BMP", QStringLiteral("Aceptar"), QStringLiteral("Acepta Seleccion"));
+    kit::setBitmapButton(mUi->c51, prog, "ok.BMP", QStringLiteral("Aceptar"),
+                         QStringLiteral("Acepta Seleccion"));
     kit::setBitmapButton(mUi->c52, prog, "Cancelar.BMP", QStringLiteral("Cancelar"),
                          QStringLiteral("Cancela edicion Seleccion"));
     kit::setBitmapButton(mUi->c53, prog, "Borrar.BMP", QStringLiteral("Borrar"),
@@ -140,9 +182,13 @@ TableFormDialog::TableFormDialog(QWidget* parent, EditorEnv& env, const shell::P
         w->installEventFilter(this);
 }
 
-TableFormDialog::~TableFormDialog() { finish(); }
+TableFormDialog::~TableFormDialog() {
+    finish();
+}
 
-kit::GridView* TableFormDialog::grid() const { return mReady ? mPage->c110 : nullptr; }
+kit::GridView* TableFormDialog::grid() const {
+    return mReady ? mPage->c110 : nullptr;
+}
 
 HeaderBuffer TableFormDialog::buffer() const {
     HeaderBuffer b;
@@ -165,9 +211,12 @@ bool TableFormDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::FocusOut) {
         // Validations run whenever a field is left, changed or not.
-        if (watched == mPage->c100 && mMode == EditMode::Alta) leaveNumero();
-        else if (watched == mPage->c103 && mMode == EditMode::Alta) leaveRenglones();
-        else if (watched == mPage->c102) mUi->c110->currentWidget()->update();
+        if (watched == mPage->c100 && mMode == EditMode::Alta)
+            leaveNumero();
+        else if (watched == mPage->c103 && mMode == EditMode::Alta)
+            leaveRenglones();
+        else if (watched == mPage->c102)
+            mUi->c110->currentWidget()->update();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -17,7 +17,7 @@ class QLineEdit;
 namespace Ui {
 class TABLAS_CATALOGO;
 class TABLAS_GRALES;
-}
+} // namespace Ui
 
 namespace reference::ui {
 
@@ -60,7 +60,7 @@ private:
     std::unique_ptr<Ui::TABLAS_GRALES> mPage;
     std::unique_ptr<kit::GridModel> mModel;
     std::uint32_t mHeaderRecno = 0;
-    double mShownNumber = 0;        // the number whose rows the grid shows
+    double mShownNumber = 0; // the number whose rows the grid shows
     bool mReady = false;
     bool mSaved = false;
     bool mFinished = false;

@@ -2,12 +2,12 @@
 // into the folder given on the command line. One style for all: a rounded tile in
 // the colour of the command's tab with a white pictogram, and a short label where a
 // number tells the commands apart.
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QDir>
 
 #include <cmath>
 
@@ -20,10 +20,46 @@ namespace {
 constexpr int kSize = 32;
 
 enum class Glyph {
-    Land, Building, LandBuilding, LandBuildingTwo, Open, Gift, Clock, Hammer, Law, Money,
-    Calculator, Scales, Stamp, Table, Adjust, Chart, Percent, Wage, Download, Edit, Gear, New,
-    Preview, Reindex, Exit, Ok, Back, Next, Quit, Save, Declaration, Print, End, Home, IndexOn,
-    IndexOff, Cancel, Delete, Add, Excel
+    Land,
+    Building,
+    LandBuilding,
+    LandBuildingTwo,
+    Open,
+    Gift,
+    Clock,
+    Hammer,
+    Law,
+    Money,
+    Calculator,
+    Scales,
+    Stamp,
+    Table,
+    Adjust,
+    Chart,
+    Percent,
+    Wage,
+    Download,
+    Edit,
+    Gear,
+    New,
+    Preview,
+    Reindex,
+    Exit,
+    Ok,
+    Back,
+    Next,
+    Quit,
+    Save,
+    Declaration,
+    Print,
+    End,
+    Home,
+    IndexOn,
+    IndexOff,
+    Cancel,
+    Delete,
+    Add,
+    Excel
 };
 
 struct Bitmap {
@@ -94,7 +130,9 @@ const std::vector<Bitmap> kBitmaps = {
     {"AExcel.BMP", kAdquiere, Glyph::Excel, nullptr},
 };
 
-QPen pen(qreal w = 2.2) { return QPen(Qt::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen pen(qreal w = 2.2) {
+    return QPen(Qt::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 void house(QPainter& p, QRectF r) {
     QPainterPath roof;
@@ -104,10 +142,12 @@ void house(QPainter& p, QRectF r) {
     p.setPen(pen());
     p.setBrush(Qt::NoBrush);
     p.drawPath(roof);
-    QRectF body(r.left() + r.width() * 0.15, r.top() + r.height() * 0.4, r.width() * 0.7, r.height() * 0.6);
+    QRectF body(r.left() + r.width() * 0.15, r.top() + r.height() * 0.4, r.width() * 0.7,
+                r.height() * 0.6);
     p.drawRect(body);
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(body.center().x() - 2, body.bottom() - body.height() * 0.55, 4, body.height() * 0.55));
+    p.drawRect(QRectF(body.center().x() - 2, body.bottom() - body.height() * 0.55, 4,
+                      body.height() * 0.55));
 }
 
 void ground(QPainter& p, qreal y) {
@@ -246,7 +286,8 @@ void drawGlyph(QPainter& p, Glyph g) {
         p.drawRoundedRect(QRectF(8, 4, 16, 24), 2, 2);
         p.fillRect(QRectF(11, 7, 10, 5), Qt::white);
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) p.fillRect(QRectF(11 + c * 4, 14 + r * 4, 2.5, 2.5), Qt::white);
+            for (int c = 0; c < 3; ++c)
+                p.fillRect(QRectF(11 + c * 4, 14 + r * 4, 2.5, 2.5), Qt::white);
         break;
     case Glyph::Scales:
         p.setPen(pen(2));
@@ -291,7 +332,8 @@ void drawGlyph(QPainter& p, Glyph g) {
         p.drawLine(QPointF(6, 5), QPointF(6, 26));
         p.drawLine(QPointF(6, 26), QPointF(27, 26));
         p.setPen(pen(2.4));
-        p.drawPolyline(QPolygonF({QPointF(8, 22), QPointF(13, 17), QPointF(18, 19), QPointF(25, 8)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(8, 22), QPointF(13, 17), QPointF(18, 19), QPointF(25, 8)}));
         break;
     case Glyph::Percent:
         text(p, QRectF(0, 2, 32, 28), QStringLiteral("%"), 22);
@@ -371,8 +413,12 @@ void drawGlyph(QPainter& p, Glyph g) {
         p.setPen(pen(3.6));
         p.drawPolyline(QPolygonF({QPointF(7, 17), QPointF(13, 23), QPointF(25, 9)}));
         break;
-    case Glyph::Back: arrow(p, QPointF(26, 16), QPointF(8, 16)); break;
-    case Glyph::Next: arrow(p, QPointF(6, 16), QPointF(24, 16)); break;
+    case Glyph::Back:
+        arrow(p, QPointF(26, 16), QPointF(8, 16));
+        break;
+    case Glyph::Next:
+        arrow(p, QPointF(6, 16), QPointF(24, 16));
+        break;
     case Glyph::Save:
         p.setPen(pen(2));
         p.setBrush(Qt::NoBrush);

@@ -10,7 +10,9 @@ namespace shell::ui {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The kit's text coordinates: a row is 16 pixels, a column 8.
 constexpr int kRowPixels = 16;
@@ -45,7 +47,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         // Every key reaches its window once, then each widget it propagates through:
         // only the window's copy counts.
-        if (watched->isWindowType() && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+        if (watched->isWindowType() &&
+            (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->nativeModifiers() != 0 || k->nativeScanCode() != 0) {
                 constexpr quint32 kLockMask = 1u << 1;
@@ -106,8 +109,8 @@ MainWindow::MainWindow(ProgramState& st, const StatusTexts& texts, const Fonts& 
     setCentralWidget(client);
 
     ProgramState* state = &mState;
-    mRibbon = new RibbonBar(client, st.programFolder, [state] { return state->W_CDIRTRABAJO; },
-                            std::move(handlers));
+    mRibbon = new RibbonBar(
+        client, st.programFolder, [state] { return state->W_CDIRTRABAJO; }, std::move(handlers));
     client->ribbon = mRibbon;
     connect(mRibbon, &RibbonBar::exitRequested, this, &QWidget::close);
 

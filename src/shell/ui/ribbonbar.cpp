@@ -11,7 +11,9 @@ namespace shell::ui {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The group's background: a plain top tenth, then nine tenths that lighten downwards.
 const char* const kGroupGradient =
@@ -44,13 +46,14 @@ RibbonBar::RibbonBar(QWidget* parent, const std::filesystem::path& programFolder
     setObjectName(QStringLiteral("ribbon"));
     setFixedHeight(kRibbonHeight);
     setDocumentMode(true);
-    setStyleSheet(QStringLiteral(
-        "QTabBar::tab { height: %1px; padding: 0 12px; }"
-        "QToolButton#exit { border: none; }"
-        "QToolButton[command=\"true\"] { border: none; border-radius: 0; }"
-        "QToolButton[command=\"true\"][rounded=\"true\"] { border-radius: 8px; }"
-        "QToolButton[command=\"true\"]:hover { background: rgba(255, 214, 120, 120); }")
-                      .arg(kRibbonTopMargin - 3));
+    setStyleSheet(
+        QStringLiteral(
+            "QTabBar::tab { height: %1px; padding: 0 12px; }"
+            "QToolButton#exit { border: none; }"
+            "QToolButton[command=\"true\"] { border: none; border-radius: 0; }"
+            "QToolButton[command=\"true\"][rounded=\"true\"] { border-radius: 8px; }"
+            "QToolButton[command=\"true\"]:hover { background: rgba(255, 214, 120, 120); }")
+            .arg(kRibbonTopMargin - 3));
 
     const auto& table = COMMANDTABLE();
     std::size_t row = 0;

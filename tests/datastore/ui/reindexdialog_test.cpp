@@ -1,6 +1,6 @@
+#include "../tempfolder.h"
 #include "datastore/catalogue.h"
 #include "datastore/ui/reindexdialog.h"
-#include "../tempfolder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,8 +29,9 @@ protected:
         app();
         ASSERT_TRUE(datastore::CREAARCHIVOS(db, f.work(), f.prog()));
         tables::Engine e;
-        ASSERT_TRUE(e.create((f.prog() / "INICIA.DBF").string(),
-                             {{"NomEmpresa", 'C', 60, 0}, {"DirTrabajo", 'C', 40, 0}, {"UrlActua", 'C', 100, 0}}));
+        ASSERT_TRUE(e.create(
+            (f.prog() / "INICIA.DBF").string(),
+            {{"NomEmpresa", 'C', 60, 0}, {"DirTrabajo", 'C', 40, 0}, {"UrlActua", 'C', 100, 0}}));
         QImage ok(32, 32, QImage::Format_RGB32);
         ok.fill(Qt::green);
         ASSERT_TRUE(ok.save(QString::fromStdString((f.prog() / "ok.BMP").string()), "BMP"));
@@ -38,7 +39,8 @@ protected:
     // Runs the command's dialog and reads its controls when the rebuild is over.
     void runAndRead() {
         std::function<void()> poll = [&] {
-            auto* d = qobject_cast<datastore::ui::ReindexDialog*>(QApplication::activeModalWidget());
+            auto* d =
+                qobject_cast<datastore::ui::ReindexDialog*>(QApplication::activeModalWidget());
             if (!d || !d->rebuilt()) {
                 QTimer::singleShot(10, poll);
                 return;
@@ -55,7 +57,8 @@ protected:
             ok->click();
         };
         QTimer::singleShot(10, poll);
-        datastore::ui::REINDEXA(nullptr, db, f.prog(), f.work(), "{ {1, nRGB(252,252,254), nRGB(191,219,255)} }", ui);
+        datastore::ui::REINDEXA(nullptr, db, f.prog(), f.work(),
+                                "{ {1, nRGB(252,252,254), nRGB(191,219,255)} }", ui);
     }
     testing_rv::TempProgramFolder f;
     tables::Engine db;
@@ -81,13 +84,15 @@ TEST_F(ReindexDialogTest, RebuildsAsSoonAsItShowsAndWaitsForAceptar) {
 
 TEST_F(ReindexDialogTest, ShowsTheFailureAndTheTableThatCausedIt) {
     tables::Engine other;
-    ASSERT_TRUE(other.open((f.work() / "TCongres.dbf").string(), "TCongres", tables::OpenMode::Exclusive));
+    ASSERT_TRUE(
+        other.open((f.work() / "TCongres.dbf").string(), "TCongres", tables::OpenMode::Exclusive));
     runAndRead();
     EXPECT_EQ(status, QStringLiteral("ERROR EN EL PROCESO TCONGRES"));
     EXPECT_EQ(table, QStringLiteral("TCongres"));
     EXPECT_EQ(overall, 2);
     ASSERT_EQ(ui.calls.size(), 1u);
-    EXPECT_EQ(ui.calls[0].text, "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
+    EXPECT_EQ(ui.calls[0].text,
+              "Hay archivos ocupados por otros usuarios. Por favor intente mas tarde");
 }
 
 } // namespace

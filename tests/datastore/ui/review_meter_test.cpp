@@ -10,7 +10,8 @@
 namespace {
 
 QApplication& meterApp() {
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
     static int argc = 1;
     static char name[] = "datastore_ui_tests";
     static char* argv[] = {name, nullptr};
@@ -36,14 +37,17 @@ TEST(OpeningMeter, StaysUpUntilItsActionReturns) {
         QDialog* d = openMeter();
         ASSERT_NE(d, nullptr);
         for (int i = 1; i <= 14; ++i) {
-            if (i == 3) QCoreApplication::postEvent(d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            if (i == 3)
+                QCoreApplication::postEvent(
+                    d, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             if (i == 6) QCoreApplication::postEvent(d, new QCloseEvent());
             m.set(i);
             visible.push_back(openMeter() != nullptr);
         }
     });
     ASSERT_EQ(visible.size(), 14u);
-    for (std::size_t i = 0; i < visible.size(); ++i) EXPECT_TRUE(visible[i]) << "after table " << i + 1;
+    for (std::size_t i = 0; i < visible.size(); ++i)
+        EXPECT_TRUE(visible[i]) << "after table " << i + 1;
     EXPECT_EQ(openMeter(), nullptr) << "the box closes when the action returns";
 }
 

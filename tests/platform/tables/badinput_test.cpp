@@ -45,7 +45,8 @@ protected:
         s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
     }
     static void set32(std::string& s, std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            s[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
     }
     std::string good;
 };
@@ -57,25 +58,89 @@ TEST_F(BadInputTest, DamagedTablesAreRefusedWithAClearError) {
     };
     const Case cases[] = {
         {"empty file", [](std::string) { return std::string(); }},
-        {"text file", [](std::string) { return std::string("Numero,Nombre\r\n1,uno\r\n2,dos\r\n" + std::string(200, 'x')); }},
+        {"text file",
+         [](std::string) {
+             return std::string("Numero,Nombre\r\n1,uno\r\n2,dos\r\n" + std::string(200, 'x'));
+         }},
         {"cut in the header", [](std::string s) { return s.substr(0, 20); }},
         {"cut in the field list", [](std::string s) { return s.substr(0, 70); }},
         {"cut in the records", [](std::string s) { return s.substr(0, s.size() - 20); }},
-        {"record count too large", [](std::string s) { set32(s, 4, 4); return s; }},
-        {"record count huge", [](std::string s) { set32(s, 4, 0xFFFFFFFFu); return s; }},
-        {"record length too large", [](std::string s) { set16(s, 10, 15); return s; }},
-        {"record length too small", [](std::string s) { set16(s, 10, 1); return s; }},
-        {"header length beyond the file", [](std::string s) { set16(s, 8, 60000); return s; }},
-        {"header length inside the fields", [](std::string s) { set16(s, 8, 40); return s; }},
-        {"no field terminator", [](std::string s) { s[96] = 'X'; return s; }},
-        {"field width 0", [](std::string s) { s[32 + 16] = 0; return s; }},
-        {"field width 255", [](std::string s) { s[32 + 16] = static_cast<char>(255); return s; }},
-        {"date field 255 wide", [](std::string s) { s[32 + 11] = 'D'; s[32 + 16] = static_cast<char>(255); return s; }},
-        {"logical field 3 wide", [](std::string s) { s[32 + 11] = 'L'; return s; }},
-        {"unknown version byte", [](std::string s) { s[0] = 'N'; return s; }},
-        {"control character as type", [](std::string s) { s[32 + 11] = 0x01; return s; }},
-        {"nameless field", [](std::string s) { s[32] = 0; return s; }},
-        {"decimals not below the width", [](std::string s) { s[32 + 17] = 3; return s; }},
+        {"record count too large",
+         [](std::string s) {
+             set32(s, 4, 4);
+             return s;
+         }},
+        {"record count huge",
+         [](std::string s) {
+             set32(s, 4, 0xFFFFFFFFu);
+             return s;
+         }},
+        {"record length too large",
+         [](std::string s) {
+             set16(s, 10, 15);
+             return s;
+         }},
+        {"record length too small",
+         [](std::string s) {
+             set16(s, 10, 1);
+             return s;
+         }},
+        {"header length beyond the file",
+         [](std::string s) {
+             set16(s, 8, 60000);
+             return s;
+         }},
+        {"header length inside the fields",
+         [](std::string s) {
+             set16(s, 8, 40);
+             return s;
+         }},
+        {"no field terminator",
+         [](std::string s) {
+             s[96] = 'X';
+             return s;
+         }},
+        {"field width 0",
+         [](std::string s) {
+             s[32 + 16] = 0;
+             return s;
+         }},
+        {"field width 255",
+         [](std::string s) {
+             s[32 + 16] = static_cast<char>(255);
+             return s;
+         }},
+        {"date field 255 wide",
+         [](std::string s) {
+             s[32 + 11] = 'D';
+             s[32 + 16] = static_cast<char>(255);
+             return s;
+         }},
+        {"logical field 3 wide",
+         [](std::string s) {
+             s[32 + 11] = 'L';
+             return s;
+         }},
+        {"unknown version byte",
+         [](std::string s) {
+             s[0] = 'N';
+             return s;
+         }},
+        {"control character as type",
+         [](std::string s) {
+             s[32 + 11] = 0x01;
+             return s;
+         }},
+        {"nameless field",
+         [](std::string s) {
+             s[32] = 0;
+             return s;
+         }},
+        {"decimals not below the width",
+         [](std::string s) {
+             s[32 + 17] = 3;
+             return s;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,7 +157,7 @@ TEST_F(BadInputTest, ExtremeButValidTablesOpen) {
     ASSERT_TRUE(engine.area("Ancha").put("Domi", std::string(300, 'z')).ok);
     engine.closeAll();
     std::string bytes = slurp(dir / "Ancha.dbf");
-    bytes.pop_back(); // no end-of-file mark
+    bytes.pop_back();               // no end-of-file mark
     bytes += std::string(257, ' '); // a record the header does not count
     spit(dir / "Ancha.dbf", bytes);
     ASSERT_TRUE(engine.open("Ancha").ok);

@@ -76,8 +76,8 @@ protected:
     // Runs the peer; its standard output, or "ERROR ..." when it failed.
     std::string peer(const std::string& mode, const std::filesystem::path& arg) {
         const std::filesystem::path out = dir / "peer.out";
-        std::string cmd = std::string(kPython) + " '" + (dir / "peer.py").string() + "' " + mode + " '" + arg.string() +
-                          "' > '" + out.string() + "' 2>&1";
+        std::string cmd = std::string(kPython) + " '" + (dir / "peer.py").string() + "' " + mode +
+                          " '" + arg.string() + "' > '" + out.string() + "' 2>&1";
         int rc = std::system(cmd.c_str());
         std::string text = slurp(out);
         return rc == 0 ? text : "ERROR " + text;
@@ -132,8 +132,13 @@ TEST_F(CompatTest, TablesWrittenByThePeerOpenFieldForField) {
 }
 
 TEST_F(CompatTest, TablesWrittenHereOpenInThePeer) {
-    ASSERT_TRUE(engine.create("Nuestra", {{"Nombre", 'C', 20, 0}, {"Monto", 'N', 12, 2}, {"Fecha", 'D', 8, 0},
-                                          {"Activo", 'L', 1, 0}, {"Anio", 'N', 4, 0}}).ok);
+    ASSERT_TRUE(engine
+                    .create("Nuestra", {{"Nombre", 'C', 20, 0},
+                                        {"Monto", 'N', 12, 2},
+                                        {"Fecha", 'D', 8, 0},
+                                        {"Activo", 'L', 1, 0},
+                                        {"Anio", 'N', 4, 0}})
+                    .ok);
     ASSERT_TRUE(engine.open("Nuestra").ok);
     WorkArea& a = engine.area("Nuestra");
     struct Row {
@@ -158,10 +163,11 @@ TEST_F(CompatTest, TablesWrittenHereOpenInThePeer) {
     ASSERT_TRUE(a.deleteRecord().ok);
     ASSERT_TRUE(a.createTag("Anio", "strZero(Anio,4)").ok);
     engine.closeAll();
-    EXPECT_EQ(peer("dump", dir / "Nuestra.dbf"), "nombre monto fecha activo anio\n"
-                                                 " |Peña Núñez Ávila|-1234.5000|20130505|T|2013.0000\n"
-                                                 "*|borrado|99.0000|None|F|1.0000\n"
-                                                 " |€ œ ¿qué?|0.0000|None|F|-12.0000\n");
+    EXPECT_EQ(peer("dump", dir / "Nuestra.dbf"),
+              "nombre monto fecha activo anio\n"
+              " |Peña Núñez Ávila|-1234.5000|20130505|T|2013.0000\n"
+              "*|borrado|99.0000|None|F|1.0000\n"
+              " |€ œ ¿qué?|0.0000|None|F|-12.0000\n");
 
     // The peer changes the table without keeping our index: the index is found
     // out of date and rebuilt, so seeks see the peer's changes.

@@ -4,13 +4,13 @@
 
 #include "platform/format/number.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <map>
+#include <poll.h>
 #include <set>
 #include <sstream>
-#include <algorithm>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +33,8 @@ int writer(const std::filesystem::path& dir, int out, unsigned seed) {
     report('R', 0); // ready: the kill is timed from here
     long next = 1, valor = 0;
     a.setOrder(0);
-    for (std::uint32_t r = 1; r <= a.recCount(); ++r) { // deleted records too: an Id is never used twice
+    for (std::uint32_t r = 1; r <= a.recCount();
+         ++r) { // deleted records too: an Id is never used twice
         a.go(r);
         next = std::max(next, static_cast<long>(a.getN("Id").value()) + 1);
         valor = std::max(valor, static_cast<long>(a.getN("Valor").value()));
@@ -155,7 +156,9 @@ protected:
 };
 
 TEST_F(CrashTest, KilledWriterLeavesACommittedConsistentTable) {
-    ASSERT_TRUE(engine.create("Hist", {{"Id", 'N', 10, 0}, {"Clave", 'C', 10, 0}, {"Valor", 'N', 10, 0}}).ok);
+    ASSERT_TRUE(
+        engine.create("Hist", {{"Id", 'N', 10, 0}, {"Clave", 'C', 10, 0}, {"Valor", 'N', 10, 0}})
+            .ok);
     ASSERT_TRUE(engine.open("Hist").ok);
     ASSERT_TRUE(engine.area("Hist").createTag("clave", "Clave").ok);
     ASSERT_TRUE(engine.area("Hist").createTag("id", "Id").ok);
@@ -168,7 +171,8 @@ TEST_F(CrashTest, KilledWriterLeavesACommittedConsistentTable) {
     int rounds = 0;
     // About three seconds of rounds; at least six even on a slow machine, never past ten seconds.
     auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
-    while ((elapsed() < std::chrono::seconds(3) && rounds < 60) || (rounds < 6 && elapsed() < std::chrono::seconds(10))) {
+    while ((elapsed() < std::chrono::seconds(3) && rounds < 60) ||
+           (rounds < 6 && elapsed() < std::chrono::seconds(10))) {
         ++rounds;
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -198,7 +202,8 @@ TEST_F(CrashTest, KilledWriterLeavesACommittedConsistentTable) {
         int st = 0;
         ::waitpid(pid, &st, 0);
         ASSERT_TRUE(WIFSIGNALED(st)) << "writer stopped by itself: " << WEXITSTATUS(st);
-        for (ssize_t r; (r = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(r));
+        for (ssize_t r; (r = ::read(fds[0], buf, sizeof buf)) > 0;)
+            text.append(buf, static_cast<std::size_t>(r));
         ::close(fds[0]);
         std::istringstream in(text);
         char what;
@@ -218,7 +223,9 @@ TEST_F(CrashTest, KilledWriterLeavesACommittedConsistentTable) {
 TEST_F(CrashTest, CommitsThatLeaveTheIndexFileBehindAreRecoveredAtOpen) {
     // On a large table a commit writes the records but not the whole index file;
     // a process that then dies leaves an index that the next open rebuilds.
-    ASSERT_TRUE(engine.create("Hist", {{"Id", 'N', 10, 0}, {"Clave", 'C', 10, 0}, {"Valor", 'N', 10, 0}}).ok);
+    ASSERT_TRUE(
+        engine.create("Hist", {{"Id", 'N', 10, 0}, {"Clave", 'C', 10, 0}, {"Valor", 'N', 10, 0}})
+            .ok);
     ASSERT_TRUE(engine.open("Hist").ok);
     WorkArea& a = engine.area("Hist");
     for (int i = 1; i <= 500; ++i) {

@@ -30,8 +30,13 @@ protected:
 };
 
 TEST_F(EngineTest, FieldsRoundTripThroughTheFile) {
-    ASSERT_TRUE(engine.create("Datos", {{"Nombre", 'C', 12, 0}, {"Monto", 'N', 10, 2}, {"Fecha", 'D', 8, 0},
-                                        {"Activo", 'L', 1, 0}, {"Chico", 'N', 3, 0}}).ok);
+    ASSERT_TRUE(engine
+                    .create("Datos", {{"Nombre", 'C', 12, 0},
+                                      {"Monto", 'N', 10, 2},
+                                      {"Fecha", 'D', 8, 0},
+                                      {"Activo", 'L', 1, 0},
+                                      {"Chico", 'N', 3, 0}})
+                    .ok);
     ASSERT_TRUE(engine.open("Datos").ok);
     WorkArea& a = engine.area("datos");
     ASSERT_TRUE(a.appendBlank().ok);
@@ -40,15 +45,19 @@ TEST_F(EngineTest, FieldsRoundTripThroughTheFile) {
     EXPECT_TRUE(a.put("Fecha", Date::fromYMD(2012, 2, 29)).ok);
     EXPECT_TRUE(a.putL("Activo", true).ok);
     EXPECT_TRUE(a.put("Chico", 12345.0).ok); // does not fit: asterisks
-    ASSERT_TRUE(a.appendBlank().ok);           // second record left blank
+    ASSERT_TRUE(a.appendBlank().ok);         // second record left blank
     EXPECT_FALSE(a.put("Nombre", 1.0).ok);
     EXPECT_FALSE(a.put("Falta", "x").ok);
     engine.closeAll();
 
     // The bytes on disk: Windows-1252, right-aligned numbers, YYYYMMDD.
     const std::string raw = slurp(dir / "Datos.dbf");
-    const std::size_t hl = static_cast<unsigned char>(raw[8]) | static_cast<unsigned char>(raw[9]) << 8;
-    EXPECT_EQ(raw.substr(hl, 1 + 12 + 10 + 8 + 1 + 3), " \xD1" "and\xFA" " Jos\xE9" " P  -1234.5720120229T***");
+    const std::size_t hl = static_cast<unsigned char>(raw[8]) | static_cast<unsigned char>(raw[9])
+                                                                    << 8;
+    EXPECT_EQ(raw.substr(hl, 1 + 12 + 10 + 8 + 1 + 3), " \xD1"
+                                                       "and\xFA"
+                                                       " Jos\xE9"
+                                                       " P  -1234.5720120229T***");
 
     ASSERT_TRUE(engine.open("DATOS", "d").ok);
     WorkArea& b = engine.area("D");
@@ -90,8 +99,10 @@ TEST_F(EngineTest, OpensByNameOrPathWithoutRegardToCase) {
     EXPECT_FALSE(s.ok);
     EXPECT_TRUE(engine.neterr());
     EXPECT_FALSE(s.message.empty());
-    EXPECT_FALSE(engine.open((dir / "otra" / "TINDICES.dbf").string(), "TIndices").ok); // alias taken
-    ASSERT_TRUE(engine.open((dir / "otra" / "TINDICES.dbf").string(), "Segunda", OpenMode::Shared).ok);
+    EXPECT_FALSE(
+        engine.open((dir / "otra" / "TINDICES.dbf").string(), "TIndices").ok); // alias taken
+    ASSERT_TRUE(
+        engine.open((dir / "otra" / "TINDICES.dbf").string(), "Segunda", OpenMode::Shared).ok);
     EXPECT_FALSE(engine.neterr());
     EXPECT_THROW(engine.area("Ninguna"), std::out_of_range);
     engine.close("segunda");
@@ -249,8 +260,9 @@ TEST_F(EngineTest, BadExpressionsAreRefusedAtTagCreation) {
     makeHeaders();
     ASSERT_TRUE(engine.open("Tablas").ok);
     WorkArea& a = engine.area("Tablas");
-    for (const char* expr : {"strZero(Falta,3)", "Nombre + Numero", "dToS(Numero)", "upper(Numero)", "strZero(Numero,",
-                             "foo(Numero)", "deleted()", "", "Numero Nombre", "str(Numero, Rengs)"}) {
+    for (const char* expr :
+         {"strZero(Falta,3)", "Nombre + Numero", "dToS(Numero)", "upper(Numero)", "strZero(Numero,",
+          "foo(Numero)", "deleted()", "", "Numero Nombre", "str(Numero, Rengs)"}) {
         SCOPED_TRACE(expr);
         Status s = a.createTag("malo", expr);
         EXPECT_FALSE(s.ok);
@@ -259,7 +271,9 @@ TEST_F(EngineTest, BadExpressionsAreRefusedAtTagCreation) {
     EXPECT_FALSE(a.createTag("malo", "Numero", "Nombre").ok); // FOR must be logical
     EXPECT_FALSE(a.createTag("nombre_muy_largo", "Numero").ok);
     EXPECT_TRUE(a.tagNames().empty());
-    EXPECT_TRUE(a.createTag("bien", "upper(Nombre) + str(Numero,5,1) + dToS(Vigencia)", ".not. deleted()").ok);
+    EXPECT_TRUE(
+        a.createTag("bien", "upper(Nombre) + str(Numero,5,1) + dToS(Vigencia)", ".not. deleted()")
+            .ok);
 }
 
 TEST_F(EngineTest, ExpressionFunctionsGiveXBaseKeys) {
@@ -384,7 +398,8 @@ TEST_F(EngineTest, DescendingTagsOfAnotherEngineWalkDownwards) {
     n.numericKeys = true;
     n.keyLength = 8;
     n.entries.clear();
-    for (auto [v, r] : std::vector<std::pair<double, std::uint32_t>>{{9, 3}, {5, 1}, {3, 4}, {1, 2}})
+    for (auto [v, r] :
+         std::vector<std::pair<double, std::uint32_t>>{{9, 3}, {5, 1}, {3, 4}, {1, 2}})
         n.entries.push_back({cdx::encodeNumericKey(v), r});
     ASSERT_TRUE(cdx::writeCdx(dir / "Tablas.cdx", {t, n}).ok);
 
@@ -586,7 +601,9 @@ TEST_F(EngineTest, CopyToAndAppendFromMatchFieldsByName) {
     EXPECT_EQ(c.getD("Vigencia"), Date::fromYMD(2001, 2, 3));
     engine.close("copiae");
 
-    ASSERT_TRUE(engine.create("Otra", {{"NOMBRE", 'C', 10, 0}, {"Numero", 'N', 6, 2}, {"Extra", 'L', 1, 0}}).ok);
+    ASSERT_TRUE(
+        engine.create("Otra", {{"NOMBRE", 'C', 10, 0}, {"Numero", 'N', 6, 2}, {"Extra", 'L', 1, 0}})
+            .ok);
     ASSERT_TRUE(engine.open("Otra").ok);
     WorkArea& o = engine.area("Otra");
     ASSERT_TRUE(o.appendFrom(dir / "CopiaE").ok);

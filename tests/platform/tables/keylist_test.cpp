@@ -52,7 +52,8 @@ TEST(KeyListTest, FollowsASortedSetThroughInsertsAndErases) {
         if (lo != model.end()) {
             EXPECT_EQ(list.find(lo->first, lo->second), list.lowerKey(k));
         }
-        EXPECT_EQ(list.upperPrefix(k.substr(0, 2)), list.upperPrefix("k" + std::string(1, k[1]) + "99"));
+        EXPECT_EQ(list.upperPrefix(k.substr(0, 2)),
+                  list.upperPrefix("k" + std::string(1, k[1]) + "99"));
     }
     // Drain it completely: blocks empty and go.
     while (!model.empty()) {
@@ -65,13 +66,15 @@ TEST(KeyListTest, FollowsASortedSetThroughInsertsAndErases) {
 
 TEST(KeyListTest, BuilderSortsByKeyThenRecordNumber) {
     KeyBuilder b(2);
-    const std::pair<const char*, std::uint32_t> in[] = {{"bb", 3}, {"aa", 9}, {"bb", 1}, {"ab", 5}, {"aa", 2}};
+    const std::pair<const char*, std::uint32_t> in[] = {
+        {"bb", 3}, {"aa", 9}, {"bb", 1}, {"ab", 5}, {"aa", 2}};
     for (auto [k, r] : in) b.add(k, r);
     KeyList list;
     list.insert("zz", 1);
     b.build(list);
     ASSERT_EQ(list.size(), 5u);
-    const std::pair<const char*, std::uint32_t> out[] = {{"aa", 2}, {"aa", 9}, {"ab", 5}, {"bb", 1}, {"bb", 3}};
+    const std::pair<const char*, std::uint32_t> out[] = {
+        {"aa", 2}, {"aa", 9}, {"ab", 5}, {"bb", 1}, {"bb", 3}};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(list.at(i).key, out[i].first);
         EXPECT_EQ(list.at(i).recno, out[i].second);

@@ -14,10 +14,13 @@ using format::Date;
 
 class ReviewLayoutTest : public TablesTest {
 protected:
-    static int u8(const std::string& s, std::size_t at) { return static_cast<unsigned char>(s.at(at)); }
+    static int u8(const std::string& s, std::size_t at) {
+        return static_cast<unsigned char>(s.at(at));
+    }
     static int u16(const std::string& s, std::size_t at) { return u8(s, at) | u8(s, at + 1) << 8; }
     static std::uint32_t u32(const std::string& s, std::size_t at) {
-        return static_cast<std::uint32_t>(u16(s, at)) | static_cast<std::uint32_t>(u16(s, at + 2)) << 16;
+        return static_cast<std::uint32_t>(u16(s, at)) | static_cast<std::uint32_t>(u16(s, at + 2))
+                                                            << 16;
     }
 
     struct Expect {
@@ -29,8 +32,8 @@ protected:
     // Every header byte of a dBase III / FoxPro table without memo, whose reserved
     // bytes (12-27, 30-31; dBase IV's transaction and encryption flags at 14 and
     // 15 among them) are zero once the table is closed.
-    static void checkHeader(const std::string& f, const std::vector<Expect>& fields, std::uint32_t count,
-                            int tableFlags) {
+    static void checkHeader(const std::string& f, const std::vector<Expect>& fields,
+                            std::uint32_t count, int tableFlags) {
         ASSERT_GE(f.size(), 32u);
         EXPECT_EQ(u8(f, 0), 0x03);
         std::time_t t = std::time(nullptr);
@@ -40,12 +43,14 @@ protected:
         EXPECT_EQ(u8(f, 2), tm.tm_mon + 1);
         EXPECT_EQ(u8(f, 3), tm.tm_mday);
         EXPECT_EQ(u32(f, 4), count);
-        const int headerLen = 32 + 32 * static_cast<int>(fields.size()) + 1; // no backlink outside VFP
+        const int headerLen =
+            32 + 32 * static_cast<int>(fields.size()) + 1; // no backlink outside VFP
         EXPECT_EQ(u16(f, 8), headerLen);
         int recLen = 1;
         for (const Expect& e : fields) recLen += e.width;
         EXPECT_EQ(u16(f, 10), recLen);
-        for (int i = 12; i <= 27; ++i) EXPECT_EQ(u8(f, static_cast<std::size_t>(i)), 0) << "header byte " << i;
+        for (int i = 12; i <= 27; ++i)
+            EXPECT_EQ(u8(f, static_cast<std::size_t>(i)), 0) << "header byte " << i;
         EXPECT_EQ(u8(f, 28), tableFlags);
         EXPECT_EQ(u8(f, 29), 0x03); // Windows ANSI
         EXPECT_EQ(u8(f, 30), 0);
@@ -58,30 +63,42 @@ protected:
             for (std::size_t k = 0; k < 11; ++k)
                 EXPECT_EQ(f.at(at + k), k < name.size() ? name[k] : '\0') << "name byte " << k;
             EXPECT_EQ(f.at(at + 11), fields[i].type);
-            EXPECT_EQ(u32(f, at + 12), static_cast<std::uint32_t>(offset)); // displacement in the record
+            EXPECT_EQ(u32(f, at + 12),
+                      static_cast<std::uint32_t>(offset)); // displacement in the record
             EXPECT_EQ(u8(f, at + 16), fields[i].width);
             EXPECT_EQ(u8(f, at + 17), fields[i].decimals);
-            for (std::size_t k = 18; k < 32; ++k) EXPECT_EQ(u8(f, at + k), 0) << "descriptor byte " << k;
+            for (std::size_t k = 18; k < 32; ++k)
+                EXPECT_EQ(u8(f, at + k), 0) << "descriptor byte " << k;
             offset += fields[i].width;
         }
         EXPECT_EQ(u8(f, static_cast<std::size_t>(headerLen - 1)), 0x0D);
         // Records follow the terminator at once; one end-of-file mark closes the file.
-        const std::size_t end = static_cast<std::size_t>(headerLen) + count * static_cast<std::size_t>(recLen);
+        const std::size_t end =
+            static_cast<std::size_t>(headerLen) + count * static_cast<std::size_t>(recLen);
         ASSERT_EQ(f.size(), end + 1);
         EXPECT_EQ(u8(f, end), 0x1A);
     }
 
     static std::string record(const std::string& f, std::uint32_t recno) {
-        const std::size_t hl = static_cast<std::size_t>(u16(f, 8)), rl = static_cast<std::size_t>(u16(f, 10));
+        const std::size_t hl = static_cast<std::size_t>(u16(f, 8)),
+                          rl = static_cast<std::size_t>(u16(f, 10));
         return f.substr(hl + (recno - 1) * rl, rl);
     }
 
-    const std::vector<Expect> people{{"NOMBRE", 'C', 10, 0}, {"APROP", 'N', 8, 4}, {"IMPORTE", 'N', 12, 2},
-                                     {"FECHA", 'D', 8, 0}, {"ACTIVO", 'L', 1, 0}};
+    const std::vector<Expect> people{{"NOMBRE", 'C', 10, 0},
+                                     {"APROP", 'N', 8, 4},
+                                     {"IMPORTE", 'N', 12, 2},
+                                     {"FECHA", 'D', 8, 0},
+                                     {"ACTIVO", 'L', 1, 0}};
 
     void makePeople(const std::string& name) {
-        ASSERT_TRUE(engine.create(name, {{"Nombre", 'C', 10, 0}, {"AProp", 'N', 8, 4}, {"Importe", 'N', 12, 2},
-                                         {"Fecha", 'D', 8, 0}, {"Activo", 'L', 1, 0}}).ok);
+        ASSERT_TRUE(engine
+                        .create(name, {{"Nombre", 'C', 10, 0},
+                                       {"AProp", 'N', 8, 4},
+                                       {"Importe", 'N', 12, 2},
+                                       {"Fecha", 'D', 8, 0},
+                                       {"Activo", 'L', 1, 0}})
+                        .ok);
     }
     void fillPeople(WorkArea& a) {
         ASSERT_TRUE(a.appendBlank().ok);
@@ -119,8 +136,10 @@ TEST_F(ReviewLayoutTest, NewTableHeaderAndRecordsFollowTheDBaseIIILayout) {
             for (std::size_t i = 16; i < 20; ++i) g[i] = '\0';
             checkHeader(g, people, 3, 0x00);
         }
-        EXPECT_EQ(record(f, 1), std::string(" Pe\xF1") + "a      " + " 33.3333" + "    -1234.50" + "20240229" + "T");
-        EXPECT_EQ(record(f, 2), std::string(1 + 10 + 8 + 12 + 8 + 1, ' ')); // blank numbers, date and logical
+        EXPECT_EQ(record(f, 1), std::string(" Pe\xF1") + "a      " + " 33.3333" + "    -1234.50" +
+                                    "20240229" + "T");
+        EXPECT_EQ(record(f, 2),
+                  std::string(1 + 10 + 8 + 12 + 8 + 1, ' ')); // blank numbers, date and logical
         EXPECT_EQ(record(f, 3), std::string("*Borrado   ") + std::string(8, ' ') + "        0.00" +
                                     std::string(8, ' ') + " ");
     }
@@ -141,7 +160,8 @@ TEST_F(ReviewLayoutTest, IndexedCopiedAndPackedTablesKeepTheLayout) {
     checkHeader(copy, people, 2, 0x00);
     EXPECT_EQ(record(copy, 1)[0], ' ');
     EXPECT_EQ(record(copy, 1).substr(1, 10), std::string(10, ' ')); // the blank name sorts first
-    EXPECT_EQ(record(copy, 2).substr(1, 10), "Pe\xF1" "a      ");
+    EXPECT_EQ(record(copy, 2).substr(1, 10), "Pe\xF1"
+                                             "a      ");
 
     ASSERT_TRUE(engine.open("Personas").ok);
     ASSERT_TRUE(engine.area("Personas").addIndex("Personas").ok);
@@ -290,7 +310,10 @@ TEST_F(ReviewLayoutTest, VisualFoxProTablesKeepTheirLayoutAndBlankBinaryFields) 
         int width;
         int flags;
     };
-    const F fields[] = {{"NOMBRE", 'C', 10, 0}, {"CUENTA", 'I', 4, 0}, {"MONTO", 'N', 8, 0}, {"_NullFlags", '0', 1, 0x05}};
+    const F fields[] = {{"NOMBRE", 'C', 10, 0},
+                        {"CUENTA", 'I', 4, 0},
+                        {"MONTO", 'N', 8, 0},
+                        {"_NullFlags", '0', 1, 0x05}};
     const int n = 4;
     const int headerLen = 32 + 32 * n + 1 + 263;
     const int recLen = 1 + 10 + 4 + 8 + 1;
@@ -318,7 +341,8 @@ TEST_F(ReviewLayoutTest, VisualFoxProTablesKeepTheirLayoutAndBlankBinaryFields) 
     h[32 + 32 * n] = 0x0D;
     const std::string backlink = std::string("..\\datos\\oficina.dbc");
     std::copy(backlink.begin(), backlink.end(), h.begin() + 32 + 32 * n + 1);
-    std::string rec = std::string(" Antiguo   ") + std::string("\x07\x00\x00\x00", 4) + "      12" + std::string(1, '\0');
+    std::string rec = std::string(" Antiguo   ") + std::string("\x07\x00\x00\x00", 4) + "      12" +
+                      std::string(1, '\0');
     spit(dir / "Vfp.dbf", h + rec + "\x1A");
 
     ASSERT_TRUE(engine.open("Vfp").ok);
@@ -336,11 +360,13 @@ TEST_F(ReviewLayoutTest, VisualFoxProTablesKeepTheirLayoutAndBlankBinaryFields) 
     EXPECT_EQ(u8(f, 0), 0x30);
     EXPECT_EQ(u32(f, 4), 3u);
     EXPECT_EQ(u16(f, 8), headerLen);
-    EXPECT_EQ(f.substr(32, static_cast<std::size_t>(headerLen - 32)), h.substr(32)); // fields and backlink untouched
+    EXPECT_EQ(f.substr(32, static_cast<std::size_t>(headerLen - 32)),
+              h.substr(32)); // fields and backlink untouched
     EXPECT_EQ(record(f, 1), rec);
-    EXPECT_EQ(record(f, 2), std::string(" Nuevo     ") + std::string(4, '\0') + std::string(8, ' ') + std::string(1, '\0'));
-    EXPECT_EQ(record(f, 3), std::string("*") + std::string(10, ' ') + std::string(4, '\0') + std::string(8, ' ') +
-                                std::string(1, '\0'));
+    EXPECT_EQ(record(f, 2), std::string(" Nuevo     ") + std::string(4, '\0') +
+                                std::string(8, ' ') + std::string(1, '\0'));
+    EXPECT_EQ(record(f, 3), std::string("*") + std::string(10, ' ') + std::string(4, '\0') +
+                                std::string(8, ' ') + std::string(1, '\0'));
     EXPECT_EQ(u8(f, f.size() - 1), 0x1A);
 
     ASSERT_TRUE(engine.open("Vfp").ok);
@@ -399,7 +425,8 @@ TEST_F(ReviewLayoutTest, OlderDBaseIIIHeadersOpenAndStayAsTheyWere) {
     const std::string f = slurp(dir / "VIEJA.DBF");
     ASSERT_EQ(f.size(), static_cast<std::size_t>(headerLen + 2 * recLen + 1));
     EXPECT_EQ(u32(f, 4), 2u);
-    EXPECT_EQ(f.substr(4 + 4, static_cast<std::size_t>(headerLen - 8)), h.substr(8)); // only date and count move
+    EXPECT_EQ(f.substr(4 + 4, static_cast<std::size_t>(headerLen - 8)),
+              h.substr(8)); // only date and count move
     EXPECT_EQ(record(f, 2), "      -12");
     EXPECT_EQ(u8(f, f.size() - 1), 0x1A);
 }

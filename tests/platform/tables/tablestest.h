@@ -40,8 +40,12 @@ protected:
 
     // Tablas-like header table: Numero N3, Nombre C30, Vigencia D, Rengs N3.
     void makeHeaders(const std::string& name = "Tablas") {
-        ASSERT_TRUE(engine.create(name, {{"Numero", 'N', 3, 0}, {"Nombre", 'C', 30, 0}, {"Vigencia", 'D', 8, 0},
-                                         {"Rengs", 'N', 3, 0}}).ok);
+        ASSERT_TRUE(engine
+                        .create(name, {{"Numero", 'N', 3, 0},
+                                       {"Nombre", 'C', 30, 0},
+                                       {"Vigencia", 'D', 8, 0},
+                                       {"Rengs", 'N', 3, 0}})
+                        .ok);
     }
 
     std::filesystem::path dir;

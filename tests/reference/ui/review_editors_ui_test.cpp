@@ -94,7 +94,8 @@ TEST_F(ReviewEditorsUi, ACellTakesOnlyTheDigitsOfItsEditPicture) {
                              Case{0, 3, "12345678901", "123456789"}, Case{0, 4, "1.925", "1.92"},
                              Case{1, 4, "1234", "123"}}) {
             SCOPED_TRACE(c.typed);
-            EXPECT_EQ(typeIntoCell(g, c.row, c.column, QString::fromUtf8(c.typed)), QString::fromUtf8(c.held));
+            EXPECT_EQ(typeIntoCell(g, c.row, c.column, QString::fromUtf8(c.typed)),
+                      QString::fromUtf8(c.held));
         }
         child<QPushButton>(f, 51)->click();
     };
@@ -122,7 +123,8 @@ TEST_F(ReviewEditorsUi, RatesTakeThreeDecimalsAndTheInpcFiveWholeDigits) {
     {
         IndicesEditorDialog d(nullptr, t.env, st, IndicesEditorDialog::Values::Inpc);
         d.show();
-        EXPECT_EQ(typeIntoCell(d.grid(), 0, 3, QStringLiteral("123456.5")), QStringLiteral("12345.5"));
+        EXPECT_EQ(typeIntoCell(d.grid(), 0, 3, QStringLiteral("123456.5")),
+                  QStringLiteral("12345.5"));
         EXPECT_DOUBLE_EQ(field(2011, "Marzo"), 12345.5);
         EXPECT_EQ(typeIntoCell(d.grid(), 0, 4, QStringLiteral("103.5510000000001")),
                   QStringLiteral("103.551000000000"));

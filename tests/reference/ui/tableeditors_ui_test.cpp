@@ -1,8 +1,8 @@
 #include "../editorfixture.h"
 #include "uihelpers.h"
 
-#include "platform/kit/report/tablelisting.h"
 #include "platform/format/codepage.h"
+#include "platform/kit/report/tablelisting.h"
 #include "reference/ui/editors.h"
 #include "reference/ui/tablebrowsedialog.h"
 #include "reference/ui/tableformdialog.h"
@@ -11,12 +11,12 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QMessageBox>
-#include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ namespace {
 
 const std::string kExists = "stop:El Registro ya Existe";
 const std::string kIncomplete = "stop:Los datos estan incompletos";
-const std::string kInUse = "stop:El registro esta siendo ocupado por otro usuario. Por favor intente mas tarde";
+const std::string kInUse =
+    "stop:El registro esta siendo ocupado por otro usuario. Por favor intente mas tarde";
 
 std::vector<std::string> texts(const kit::RecordingPrompter& ui) {
     std::vector<std::string> out;
@@ -101,7 +102,8 @@ TEST_F(TableEditorsUi, AddingATariffTableWithItsRowsAndLowerLimits) {
         ASSERT_EQ(g->model()->rowCount(), 3);
         for (int r = 0; r < 3; ++r) {
             EXPECT_EQ(cell(g, r, 0).trimmed(), QString::number(r + 1));
-            EXPECT_EQ(g->model()->index(r, 1).data(Qt::EditRole).toString(), QStringLiteral("$0.00"));
+            EXPECT_EQ(g->model()->index(r, 1).data(Qt::EditRole).toString(),
+                      QStringLiteral("$0.00"));
         }
         EXPECT_FALSE(g->model()->flags(g->model()->index(0, 2)) & Qt::ItemIsEditable);
         // Leaving Renglones again attaches no more rows.
@@ -152,12 +154,14 @@ TEST_F(TableEditorsUi, AddingAnAdjustmentTableShowsRowsFromYearZero) {
         fill(child<QLineEdit>(f, 103), QStringLiteral("3"));
         kit::GridView* g = f.grid();
         ASSERT_EQ(g->model()->rowCount(), 3);
-        EXPECT_EQ(g->model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Desde años"));
+        EXPECT_EQ(g->model()->headerData(1, Qt::Horizontal).toString(),
+                  QString::fromUtf8("Desde años"));
         for (int r = 0; r < 3; ++r) {
             SCOPED_TRACE(r);
             EXPECT_EQ(cell(g, r, 0).trimmed(), QString::number(r));
             EXPECT_EQ(cell(g, r, 1).toStdString(), format::TRANSFORM(r, "999,999,999.99"));
-            EXPECT_EQ(cell(g, r, 2).toStdString(), format::TRANSFORM(r + 0.99, "999,999,999,999.99"));
+            EXPECT_EQ(cell(g, r, 2).toStdString(),
+                      format::TRANSFORM(r + 0.99, "999,999,999,999.99"));
         }
         ASSERT_TRUE(editCell(g, 0, 3, QStringLiteral("1.0523")));
         EXPECT_EQ(g->currentIndex(), g->model()->index(1, 3));
@@ -311,11 +315,12 @@ TEST_F(TableEditorsUi, InicioFinAndTheHeaderMark) {
 }
 
 TEST_F(TableEditorsUi, AListingOfTwoPagesAndTheSpreadsheet) {
-    for (int n = 1; n <= 90; ++n) t.addTable(TableKind::Tarifa, n, "Tabla numero " + std::to_string(n), {});
+    for (int n = 1; n <= 90; ++n)
+        t.addTable(TableKind::Tarifa, n, "Tabla numero " + std::to_string(n), {});
     TableBrowseDialog d(nullptr, t.env, st, TableKind::Tarifa);
     const std::filesystem::path pdf = t.folder / "listado.pdf";
-    d.showListing = [&](QWidget*, tables::WorkArea& table, const std::string& header, const std::string& title,
-                        const std::vector<kit::ListingColumn>& cols) {
+    d.showListing = [&](QWidget*, tables::WorkArea& table, const std::string& header,
+                        const std::string& title, const std::vector<kit::ListingColumn>& cols) {
         EXPECT_EQ(title, "Listado de tablas de ISR");
         EXPECT_EQ(header, "JUAN PÉREZ NOTARIO");
         EXPECT_TRUE(kit::writeTableListingPdf(pdf, table, header, title, cols));
@@ -400,9 +405,12 @@ TEST_F(TableEditorsUi, TheRibbonCommandsOpenTheBrowses) {
             rows = d->findChild<kit::GridView*>(QStringLiteral("c101"))->model()->rowCount();
             d->findChild<QToolButton*>(QStringLiteral("salir"))->click();
         });
-        if (tariff) reference::ui::BUSCAART154(nullptr, t.db, st, t.ui);
-        else reference::ui::BUSCATCONGRES(nullptr, t.db, st, t.ui);
-        EXPECT_EQ(title, tariff ? QStringLiteral("Tablas Art. 154") : QStringLiteral("Tabla de ajuste"));
+        if (tariff)
+            reference::ui::BUSCAART154(nullptr, t.db, st, t.ui);
+        else
+            reference::ui::BUSCATCONGRES(nullptr, t.db, st, t.ui);
+        EXPECT_EQ(title,
+                  tariff ? QStringLiteral("Tablas Art. 154") : QStringLiteral("Tabla de ajuste"));
         EXPECT_EQ(rows, tariff ? 0 : 1);
     }
 }

@@ -39,7 +39,8 @@ inline void fill(QLineEdit* e, const QString& text) {
 }
 
 // Edits a cell in place and ends the edit with the given key.
-inline bool editCell(kit::GridView* grid, int row, int column, const QString& text, int endKey = Qt::Key_Return) {
+inline bool editCell(kit::GridView* grid, int row, int column, const QString& text,
+                     int endKey = Qt::Key_Return) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QModelIndex index = grid->model()->index(row, column);
     grid->setCurrentIndex(index);

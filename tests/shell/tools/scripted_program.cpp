@@ -26,7 +26,8 @@ public:
         say("yesNo", t, ti);
         return true;
     }
-    void showReport(const std::vector<std::string>&, const std::string& h, const std::string& ti) override {
+    void showReport(const std::vector<std::string>&, const std::string& h,
+                    const std::string& ti) override {
         say("report", h, ti);
     }
 
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
             }
             if (cmd.find("append") != std::string::npos) {
                 auto& a = db.area("AuxVen");
-                const bool ok = a.appendBlank() && a.put("Nombre", std::string_view("VENDEDOR UNO")) && a.commit();
+                const bool ok = a.appendBlank() &&
+                                a.put("Nombre", std::string_view("VENDEDOR UNO")) && a.commit();
                 std::printf("append %s\n", ok ? "ok" : "failed");
             }
             std::fflush(stdout);

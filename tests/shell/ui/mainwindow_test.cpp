@@ -1,15 +1,14 @@
+#include "../../datastore/tempfolder.h"
 #include "datastore/catalogue.h"
 #include "datastore/ui/reindexdialog.h"
+#include "qtapp.h"
 #include "shell/startup.h"
 #include "shell/ui/commands.h"
 #include "shell/ui/mainwindow.h"
-#include "../../datastore/tempfolder.h"
-#include "qtapp.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
-#include <QWindow>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,6 +16,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ protected:
         testing_rv::qtApp();
         for (const auto& e : std::filesystem::directory_iterator(RV_BITMAP_DIR)) {
             const auto ext = e.path().extension().string();
-            if (ext == ".BMP" || ext == ".bmp") std::filesystem::copy_file(e.path(), f.prog() / e.path().filename());
+            if (ext == ".BMP" || ext == ".bmp")
+                std::filesystem::copy_file(e.path(), f.prog() / e.path().filename());
         }
         st.programFolder = f.prog();
         datastore::NullMeterRunner meter;
@@ -40,11 +41,13 @@ protected:
         ASSERT_TRUE(start.run);
     }
     std::unique_ptr<MainWindow> makeWindow(shell::ui::HandlerMap extra = {}) {
-        env = std::make_unique<shell::ui::CommandEnv>(shell::ui::CommandEnv{
-            [this]() -> QWidget* { return window; }, db, st, ui, [this](int code) { endedWith = code; }});
+        env = std::make_unique<shell::ui::CommandEnv>(
+            shell::ui::CommandEnv{[this]() -> QWidget* { return window; }, db, st, ui,
+                                  [this](int code) { endedWith = code; }});
         auto handlers = shell::ui::BUILTINHANDLERS(*env);
         for (auto& [k, v] : extra) handlers[k] = v;
-        auto w = std::make_unique<MainWindow>(st, start.texts, shell::ui::Fonts::make(), ui, handlers);
+        auto w =
+            std::make_unique<MainWindow>(st, start.texts, shell::ui::Fonts::make(), ui, handlers);
         window = w.get();
         return w;
     }
@@ -65,9 +68,12 @@ TEST_F(MainWindowTest, TitleRibbonMessageBarAndStatusLines) {
 
     auto* ribbon = w->ribbon();
     ASSERT_EQ(ribbon->count(), 7);
-    const QStringList tabs = {QStringLiteral("ISR POR ENAJENACION"), QStringLiteral("ISR POR ADQUISICION"),
-                              QStringLiteral("RECARGOS Y AVALUOS"),  QStringLiteral("OTROS CALCULOS"),
-                              QStringLiteral("TABLAS"),              QStringLiteral("FORMATOS"),
+    const QStringList tabs = {QStringLiteral("ISR POR ENAJENACION"),
+                              QStringLiteral("ISR POR ADQUISICION"),
+                              QStringLiteral("RECARGOS Y AVALUOS"),
+                              QStringLiteral("OTROS CALCULOS"),
+                              QStringLiteral("TABLAS"),
+                              QStringLiteral("FORMATOS"),
                               QStringLiteral("UTILERIAS")};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(ribbon->tabText(i), tabs[i]);
     EXPECT_EQ(ribbon->currentIndex(), 0);
@@ -75,13 +81,14 @@ TEST_F(MainWindowTest, TitleRibbonMessageBarAndStatusLines) {
 
     const auto& table = shell::COMMANDTABLE();
     ASSERT_EQ(ribbon->buttons().size(), table.size());
-    const std::set<std::string> built = {"REINDEXA", "BUSCAART154", "BUSCATCONGRES", "EDTINDICES",
-                                         "EDRECARGOS", "EDSALMIN"};
+    const std::set<std::string> built = {"REINDEXA",   "BUSCAART154", "BUSCATCONGRES",
+                                         "EDTINDICES", "EDRECARGOS",  "EDSALMIN"};
     for (std::size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(table[i].caption);
         QToolButton* b = ribbon->button(i);
         EXPECT_EQ(b->property("caption").toString().toStdString(), table[i].caption);
-        EXPECT_EQ(b->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString(), table[i].caption);
+        EXPECT_EQ(b->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString(),
+                  table[i].caption);
         EXPECT_EQ(b->toolTip().toStdString(), table[i].tooltip);
         EXPECT_EQ(b->geometry(), QRect(table[i].column, 3, table[i].width, 80));
         EXPECT_FALSE(b->icon().isNull()) << table[i].bitmap;
@@ -91,8 +98,10 @@ TEST_F(MainWindowTest, TitleRibbonMessageBarAndStatusLines) {
     EXPECT_TRUE(ribbon->exitButton()->text().isEmpty());
     EXPECT_FALSE(ribbon->exitButton()->icon().isNull());
 
-    EXPECT_EQ(w->messageBarText()->text(),
-              QStringLiteral("Sistema para cálculo de Enajenación y Adquisición de Bienes Inmuebles (2012) 2.01"));
+    EXPECT_EQ(
+        w->messageBarText()->text(),
+        QStringLiteral(
+            "Sistema para cálculo de Enajenación y Adquisición de Bienes Inmuebles (2012) 2.01"));
     const QStringList lines = {QStringLiteral("Ultimo INPC: NO HAY INDICES"),
                                QStringLiteral("Ultima Tasa: NO HAY TASAS"),
                                QStringLiteral("Ultima Tabla Art. 154 : NO HAY TABLA"),
@@ -221,7 +230,8 @@ TEST_F(MainWindowTest, ReindexarEndsTheProgramWhenATableCannotBeReopened) {
     // Another program takes the sellers' table while the tables are closed.
     tables::Engine other;
     db.close("AuxVen");
-    ASSERT_TRUE(other.open((f.work() / "AuxVen.dbf").string(), "AuxVen", tables::OpenMode::Exclusive));
+    ASSERT_TRUE(
+        other.open((f.work() / "AuxVen.dbf").string(), "AuxVen", tables::OpenMode::Exclusive));
     std::string status;
     acceptReindexWhenDone(&status);
     w->ribbon()->button(shell::COMMANDTABLE().size() - 1)->click();

@@ -47,9 +47,10 @@ TEST(SecondCopy, ShowsMessageOneAndEndsWhileTheFirstGoesOn) {
     ASSERT_TRUE(second->waitForFinished(20000));
     const std::string out = second->readAllStandardOutput().toStdString();
     EXPECT_EQ(second->exitCode(), 1);
-    EXPECT_NE(out.find("stop|¡ ATENCION !|La base de datos esta siendo usada en forma exclusiva por otro "
-                       "usuario. Por favor intente mas tarde"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("stop|¡ ATENCION !|La base de datos esta siendo usada en forma exclusiva por otro "
+                 "usuario. Por favor intente mas tarde"),
+        std::string::npos)
         << out;
     EXPECT_EQ(out.find("READY"), std::string::npos);
     EXPECT_EQ(testing_rv::readFile(f.prog() / "F15CAgs.dbf"), formBefore);

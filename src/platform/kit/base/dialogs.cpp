@@ -23,9 +23,12 @@ std::string lower(std::string s) {
 
 } // namespace
 
-QString controlName(int id) { return QStringLiteral("c%1").arg(id); }
+QString controlName(int id) {
+    return QStringLiteral("c%1").arg(id);
+}
 
-std::filesystem::path programFile(const std::filesystem::path& programFolder, std::string_view file) {
+std::filesystem::path programFile(const std::filesystem::path& programFolder,
+                                  std::string_view file) {
     const auto direct = programFolder / std::string(file);
     std::error_code ec;
     if (std::filesystem::exists(direct, ec)) return direct;
@@ -52,7 +55,8 @@ void setBitmapButton(QAbstractButton* button, const std::filesystem::path& progr
     }
     button->setText(caption);
     button->setToolTip(tooltip);
-    if (auto* tb = qobject_cast<QToolButton*>(button)) tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (auto* tb = qobject_cast<QToolButton*>(button))
+        tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 void prepareDialog(QDialog* dialog, std::string_view gradient, bool centred) {
@@ -62,8 +66,9 @@ void prepareDialog(QDialog* dialog, std::string_view gradient, bool centred) {
         dialog->adjustSize();
         const QWidget* p = dialog->parentWidget();
         QRect area = p ? p->window()->frameGeometry()
-                       : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                           : QRect());
+                       : (QGuiApplication::primaryScreen()
+                              ? QGuiApplication::primaryScreen()->availableGeometry()
+                              : QRect());
         if (area.isValid()) dialog->move(area.center() - dialog->rect().center());
     }
 }

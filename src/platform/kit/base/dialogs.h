@@ -16,14 +16,14 @@ namespace kit {
 QString controlName(int id);
 
 // Control `id` of a dialog, or nullptr.
-template <class T = QWidget>
-T* control(const QObject* root, int id) {
+template <class T = QWidget> T* control(const QObject* root, int id) {
     return root ? root->findChild<T*>(controlName(id)) : nullptr;
 }
 
 // A bitmap file of the program folder, its name matched without regard to case;
 // a null pixmap when there is none.
-std::filesystem::path programFile(const std::filesystem::path& programFolder, std::string_view file);
+std::filesystem::path programFile(const std::filesystem::path& programFolder,
+                                  std::string_view file);
 QPixmap programBitmap(const std::filesystem::path& programFolder, std::string_view file);
 
 // A bitmap button: the picture with the caption at its right, and a tooltip.
@@ -32,8 +32,7 @@ void setBitmapButton(QAbstractButton* button, const std::filesystem::path& progr
 
 // A dialog from a form, with the program's dialog gradient as its background.
 // Ui is the class uic makes from the form (Ui::NAME).
-template <class Ui>
-class FormDialog : public QDialog {
+template <class Ui> class FormDialog : public QDialog {
 public:
     explicit FormDialog(QWidget* parent = nullptr) : QDialog(parent) { ui.setupUi(this); }
     Ui ui;

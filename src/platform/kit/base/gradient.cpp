@@ -39,7 +39,8 @@ public:
         std::size_t start = mPos;
         if (mPos < mS.size() && (mS[mPos] == '-' || mS[mPos] == '+')) ++mPos;
         bool digits = false;
-        while (mPos < mS.size() && (std::isdigit(static_cast<unsigned char>(mS[mPos])) || mS[mPos] == '.')) {
+        while (mPos < mS.size() &&
+               (std::isdigit(static_cast<unsigned char>(mS[mPos])) || mS[mPos] == '.')) {
             digits = digits || mS[mPos] != '.';
             ++mPos;
         }
@@ -51,7 +52,8 @@ public:
     }
     std::optional<QColor> colour() {
         skipBlanks();
-        if (mS.substr(mPos, 4) == "nRGB" || mS.substr(mPos, 4) == "NRGB" || mS.substr(mPos, 4) == "nrgb") {
+        if (mS.substr(mPos, 4) == "nRGB" || mS.substr(mPos, 4) == "NRGB" ||
+            mS.substr(mPos, 4) == "nrgb") {
             mPos += 4;
             if (!eat('(')) return std::nullopt;
             auto r = number();
@@ -60,7 +62,8 @@ public:
             if (!g || !eat(',')) return std::nullopt;
             auto b = number();
             if (!b || !eat(')')) return std::nullopt;
-            return QColor(static_cast<int>(*r) & 255, static_cast<int>(*g) & 255, static_cast<int>(*b) & 255);
+            return QColor(static_cast<int>(*r) & 255, static_cast<int>(*g) & 255,
+                          static_cast<int>(*b) & 255);
         }
         auto v = number();
         if (!v) return std::nullopt;

@@ -33,9 +33,15 @@ void ProgressMeter::setPosition(int pos) {
     QCoreApplication::processEvents();
 }
 
-void ProgressMeter::setText(const QString& text) { mText->setText(text); }
-int ProgressMeter::position() const { return mMeter->value(); }
-int ProgressMeter::total() const { return mMeter->maximum(); }
+void ProgressMeter::setText(const QString& text) {
+    mText->setText(text);
+}
+int ProgressMeter::position() const {
+    return mMeter->value();
+}
+int ProgressMeter::total() const {
+    return mMeter->maximum();
+}
 
 void ProgressMeter::reject() {
     if (mRunning) return;

@@ -11,9 +11,12 @@ namespace kit {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
-void box(QWidget* parent, QMessageBox::Icon icon, const std::string& text, const std::string& title) {
+void box(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
+         const std::string& title) {
     QMessageBox m(icon, q(title), q(text), QMessageBox::Ok, parent);
     m.setObjectName(QStringLiteral("kitMessageBox"));
     m.exec();
@@ -34,7 +37,8 @@ void QtPrompter::stop(const std::string& text, const std::string& title) {
 }
 
 bool QtPrompter::yesNo(const std::string& text, const std::string& title) {
-    QMessageBox m(QMessageBox::Question, q(title), q(text), QMessageBox::Yes | QMessageBox::No, mParent);
+    QMessageBox m(QMessageBox::Question, q(title), q(text), QMessageBox::Yes | QMessageBox::No,
+                  mParent);
     m.setObjectName(QStringLiteral("kitMessageBox"));
     m.setDefaultButton(QMessageBox::Yes);
     return m.exec() == QMessageBox::Yes;

@@ -74,8 +74,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (kind == GridModel::Kind::Number) {
         // Numbers as the edit pictures write them: digits, point, sign, separators,
         // no more digits than the picture has places for.
-        const std::string& picture = model ? model->column(index.column()).editPicture : std::string();
-        if (!picture.empty()) edit->setValidator(new PictureNumberValidator(picture, edit));
+        const std::string& picture =
+            model ? model->column(index.column()).editPicture : std::string();
+        if (!picture.empty())
+            edit->setValidator(new PictureNumberValidator(picture, edit));
         else
             edit->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("[-$ 0-9.,%]*")), edit));
@@ -100,7 +102,8 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
     // Only the Enter key stores; any other way of committing is ignored.
     if (!editor->property(kEnterProperty).toBool()) return;
-    if (auto* edit = qobject_cast<QLineEdit*>(editor)) model->setData(index, edit->text(), Qt::EditRole);
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        model->setData(index, edit->text(), Qt::EditRole);
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
@@ -123,7 +126,8 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
         case Qt::Key_Backtab:
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             return true;
-        default: break;
+        default:
+            break;
         }
     } else if (event->type() == QEvent::FocusOut) {
         // Leaving the cell drops the edit.

@@ -88,8 +88,8 @@ ExportResult writeGridXlsx(const GridModel& model, const QString& path, const QS
     const lxw_error err = workbook_close(book);
     if (err != LXW_NO_ERROR) {
         QFile::remove(partial);
-        result.error = QStringLiteral("No se pudo grabar el archivo ") + path + QStringLiteral(": ") +
-                       QString::fromUtf8(lxw_strerror(err));
+        result.error = QStringLiteral("No se pudo grabar el archivo ") + path +
+                       QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(err));
         return result;
     }
     std::error_code ec;
@@ -107,9 +107,10 @@ ExportResult writeGridXlsx(const GridModel& model, const QString& path, const QS
 ExportResult exportGridToSpreadsheet(const GridModel& model, Prompter& ui,
                                      const std::function<bool(const QUrl&)>& opener) {
     const QString base = QString::fromStdString(model.area().alias());
-    const QString name = base + QLatin1Char('_') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss_zzz")) +
-                         QStringLiteral(".xlsx");
+    const QString name =
+        base + QLatin1Char('_') +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss_zzz")) +
+        QStringLiteral(".xlsx");
     const QString path = QDir(QDir::tempPath()).filePath(name);
     ExportResult result = writeGridXlsx(model, path, base);
     if (!result.ok) {

@@ -25,10 +25,14 @@ GridModel::Kind GridModel::kind(int c) const {
     const int pos = mArea.fieldPos(col.field);
     if (pos < 0) return Kind::Text;
     switch (mArea.fields()[static_cast<std::size_t>(pos)].type) {
-    case 'N': return Kind::Number;
-    case 'D': return Kind::Date;
-    case 'L': return Kind::Logical;
-    default: return Kind::Text;
+    case 'N':
+        return Kind::Number;
+    case 'D':
+        return Kind::Date;
+    case 'L':
+        return Kind::Logical;
+    default:
+        return Kind::Text;
     }
 }
 
@@ -51,14 +55,17 @@ QVariant GridModel::readValue(int c, int row) const {
     const GridColumn& col = column(c);
     if (col.value) return col.value(mArea, row);
     switch (kind(c)) {
-    case Kind::Number: return mArea.getN(col.field).value();
+    case Kind::Number:
+        return mArea.getN(col.field).value();
     case Kind::Date: {
         const format::Date d = mArea.getD(col.field);
         if (d.empty()) return QDate();
         return QDate(d.year(), d.month(), d.day());
     }
-    case Kind::Logical: return mArea.getL(col.field);
-    case Kind::Text: break;
+    case Kind::Logical:
+        return mArea.getL(col.field);
+    case Kind::Text:
+        break;
     }
     return QString::fromStdString(format::RTRIM(mArea.getC(col.field)));
 }
@@ -81,7 +88,8 @@ static QString showValue(const QVariant& v, const std::string& picture) {
         if (q.isValid()) d = format::Date::fromYMD(q.year(), q.month(), q.day());
         return QString::fromStdString(format::DTOC(d));
     }
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
     return v.toString();
 }
 
@@ -90,11 +98,11 @@ QString GridModel::text(int row, int c) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
-        return {};
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
     const GridColumn& col = column(index.column());
     switch (role) {
-    case Qt::DisplayRole: return text(index.row(), index.column());
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
     case Qt::EditRole: {
         const QVariant v = rawValue(index.row(), index.column());
         if (!col.editPicture.empty() && v.canConvert<double>() && v.typeId() != QMetaType::QString)
@@ -104,10 +112,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         if (v.typeId() == QMetaType::QDate) return showValue(v, col.picture);
         return showValue(v, col.picture).trimmed();
     }
-    case Qt::TextAlignmentRole: return QVariant::fromValue(col.alignment);
-    case Qt::BackgroundRole: return (index.row() + 1) % 2 == 0 ? mEven : mOdd;
-    case Qt::ForegroundRole: return mText;
-    default: return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(col.alignment);
+    case Qt::BackgroundRole:
+        return (index.row() + 1) % 2 == 0 ? mEven : mOdd;
+    case Qt::ForegroundRole:
+        return mText;
+    default:
+        return {};
     }
 }
 
@@ -119,13 +131,16 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (section < 0 || section >= columnCount()) return {};
     const GridColumn& col = column(section);
     switch (role) {
-    case Qt::DisplayRole: return col.header;
+    case Qt::DisplayRole:
+        return col.header;
     case Qt::DecorationRole:
         if (col.headerBitmap == 1 && !mActive.isNull()) return mActive;
         if (col.headerBitmap == 2 && !mInactive.isNull()) return mInactive;
         return {};
-    case Qt::SizeHintRole: return {};
-    default: return {};
+    case Qt::SizeHintRole:
+        return {};
+    default:
+        return {};
     }
 }
 

@@ -24,13 +24,13 @@ struct GridColumn {
     // A computed column: its value for the record the area stands on (row is 0-based).
     // Numbers are answered as double, dates as QDate, texts as QString.
     std::function<QVariant(tables::WorkArea& area, int row)> value;
-    std::string picture;      // display picture of a number; empty: the default text
+    std::string picture; // display picture of a number; empty: the default text
     // Empty: not editable. Numbers: the edit picture. Texts: "@" as typed, "@!" in upper
     // case. Dates: any text (read as dd/mm/yyyy).
     std::string editPicture;
-    int width = 80;           // pixels
+    int width = 80; // pixels
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    int headerBitmap = 0;     // 0: none; 1: the active-order picture; 2: the inactive one
+    int headerBitmap = 0; // 0: none; 1: the active-order picture; 2: the inactive one
     // Stores an edited value into the record the area stands on and answers whether it
     // stored it. Without it the value is put into the field and committed.
     std::function<bool(tables::WorkArea& area, format::Number value, int row)> store;
@@ -64,7 +64,7 @@ public:
 
     std::uint32_t recnoAt(int row) const;
     int rowOfRecno(std::uint32_t recno) const; // -1 when not shown
-    int currentRow() const;                     // row of the area's record, -1 when none
+    int currentRow() const;                    // row of the area's record, -1 when none
     // Puts the area on the record of a row (nothing when the row is out of range).
     void goRow(int row);
 

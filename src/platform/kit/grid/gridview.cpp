@@ -135,7 +135,8 @@ QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
         visualRect(current).topLeft().x() < mFrozen->columnWidth(0) * mFrozenCount) {
         int width = 0;
         for (int c = 0; c < mFrozenCount; ++c) width += columnWidth(c);
-        const int newValue = horizontalScrollBar()->value() + visualRect(current).topLeft().x() - width;
+        const int newValue =
+            horizontalScrollBar()->value() + visualRect(current).topLeft().x() - width;
         horizontalScrollBar()->setValue(newValue);
     }
     return current;
@@ -196,7 +197,9 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 void GridView::onStored(int row, int column) {
     if (!mModel) return;
     switch (mAfterEnter) {
-    case AfterEnter::Stay: mPendingMove = mModel->index(row, column); break;
+    case AfterEnter::Stay:
+        mPendingMove = mModel->index(row, column);
+        break;
     case AfterEnter::NextRow:
         mPendingMove = mModel->index(row + 1 < mModel->rowCount() ? row + 1 : row, column);
         break;
@@ -233,7 +236,8 @@ void GridView::keyPressEvent(QKeyEvent* event) {
             return;
         }
         const QString typed = event->text();
-        if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
+        if (!typed.isEmpty() && typed.at(0).isPrint() &&
+            !(event->modifiers() & Qt::ControlModifier)) {
             mSearchText += typed;
             emit searchTextChanged(mSearchText);
             return;

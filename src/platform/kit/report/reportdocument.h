@@ -13,21 +13,23 @@ namespace kit {
 
 // The caption of the preview window and the document name of its print jobs. The
 // calculation screens look the preview up by this caption to raise it.
-inline QString reportCaption() { return QStringLiteral("FiveWin Report"); }
+inline QString reportCaption() {
+    return QStringLiteral("FiveWin Report");
+}
 
 struct ReportColumn {
-    QString title;          // printed above the rows when the document has column titles
-    double widthChars = 0;  // in average characters of the report font; 0: the widest text
+    QString title;         // printed above the rows when the document has column titles
+    double widthChars = 0; // in average characters of the report font; 0: the widest text
     Qt::Alignment align = Qt::AlignLeft;
 };
 
 struct ReportDocument {
-    QString header;  // centred at the top of every page
-    QString title;   // centred below the header; none when empty
-    QFont font;      // header, title, rows and footer alike
+    QString header; // centred at the top of every page
+    QString title;  // centred below the header; none when empty
+    QFont font;     // header, title, rows and footer alike
     bool columnTitles = false;
     std::vector<ReportColumn> columns;
-    std::vector<QString> cells;  // row after row, one text per column
+    std::vector<QString> cells; // row after row, one text per column
 
     std::size_t rowCount() const { return columns.empty() ? 0 : cells.size() / columns.size(); }
 };

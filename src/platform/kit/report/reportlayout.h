@@ -26,7 +26,7 @@ QString reportFooter(int page);
 class ReportLayout {
 public:
     struct Text {
-        QPointF baseline;  // start of the text on its baseline
+        QPointF baseline; // start of the text on its baseline
         QString text;
     };
     struct Page {

@@ -12,7 +12,9 @@
 
 namespace kit {
 
-QMarginsF reportMargins() { return QMarginsF(10, 10, 10, 10); }
+QMarginsF reportMargins() {
+    return QMarginsF(10, 10, 10, 10);
+}
 
 void setUpReportPrinter(QPrinter& printer, const ReportDocument& doc) {
     printer.setDocName(reportCaption());
@@ -49,12 +51,12 @@ QString toQString(const std::filesystem::path& p) {
 bool printPdfInPlace(QPrinter& printer, const std::filesystem::path& path,
                      const ReportDocument& doc) {
     const QFileInfo target(toQString(path));
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.pdf")
-                                                          .arg(target.completeBaseName())));
+    QTemporaryFile temp(target.absoluteDir().filePath(
+        QStringLiteral(".%1.XXXXXX.pdf").arg(target.completeBaseName())));
     if (!temp.open()) return false;
     // A temporary file is private to its owner; the report is an ordinary file.
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     const QString tempName = temp.fileName();
     temp.close();
     printer.setOutputFileName(tempName);

@@ -47,8 +47,8 @@ bool ReportPreview::savePdf(const QString& fileName) {
 }
 
 void ReportPreview::askSavePdf() {
-    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar PDF"), QDir::homePath(),
-                                                QStringLiteral("PDF (*.pdf)"));
+    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar PDF"),
+                                                QDir::homePath(), QStringLiteral("PDF (*.pdf)"));
     if (name.isEmpty()) return;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".pdf");
     if (!savePdf(name)) {

@@ -19,9 +19,9 @@ class QWidget;
 namespace kit {
 
 struct ListingColumn {
-    std::string title;                                     // UTF-8
-    std::function<std::string(tables::WorkArea&)> value;   // the current record's text, UTF-8
-    int width = 0;            // in average characters; 0: as wide as its widest text
+    std::string title;                                   // UTF-8
+    std::function<std::string(tables::WorkArea&)> value; // the current record's text, UTF-8
+    int width = 0; // in average characters; 0: as wide as its widest text
     Qt::Alignment align = Qt::AlignLeft;
 };
 

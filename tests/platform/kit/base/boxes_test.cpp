@@ -18,7 +18,8 @@ namespace {
 
 QApplication& app() {
     // One application object for the whole binary, whichever test makes it first.
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
     static int argc = 1;
     static char name[] = "kit_base_tests";
     static char* argv[] = {name, nullptr};
@@ -86,20 +87,21 @@ TEST(ProgressMeter, RunsItsActionAndClosesWhenItReturns) {
     bool cancelSeen = false;
     std::vector<int> positions;
     kit::ProgressMeter* seen = nullptr;
-    kit::ProgressMeter::run(nullptr, QStringLiteral("Abriendo Archivos..."), 14, [&](kit::ProgressMeter& m) {
-        seen = &m;
-        title = m.windowTitle();
-        text = m.findChild<QLabel*>(QStringLiteral("text"))->text();
-        max = m.findChild<QProgressBar*>(QStringLiteral("meter"))->maximum();
-        cancelSeen = m.findChild<QPushButton*>(QStringLiteral("cancel")) != nullptr;
-        EXPECT_TRUE(m.isVisible());
-        for (int i = 1; i <= 14; ++i) {
-            // Cancel does not stop the action.
-            if (i == 3) m.findChild<QPushButton*>(QStringLiteral("cancel"))->click();
-            m.setPosition(i);
-            positions.push_back(m.position());
-        }
-    });
+    kit::ProgressMeter::run(
+        nullptr, QStringLiteral("Abriendo Archivos..."), 14, [&](kit::ProgressMeter& m) {
+            seen = &m;
+            title = m.windowTitle();
+            text = m.findChild<QLabel*>(QStringLiteral("text"))->text();
+            max = m.findChild<QProgressBar*>(QStringLiteral("meter"))->maximum();
+            cancelSeen = m.findChild<QPushButton*>(QStringLiteral("cancel")) != nullptr;
+            EXPECT_TRUE(m.isVisible());
+            for (int i = 1; i <= 14; ++i) {
+                // Cancel does not stop the action.
+                if (i == 3) m.findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+                m.setPosition(i);
+                positions.push_back(m.position());
+            }
+        });
     EXPECT_EQ(title, QStringLiteral("Please, wait"));
     EXPECT_EQ(text, QStringLiteral("Abriendo Archivos..."));
     EXPECT_EQ(max, 14);
@@ -111,7 +113,8 @@ TEST(ProgressMeter, RunsItsActionAndClosesWhenItReturns) {
 
 TEST(Dialogs, ProgramBitmapsAreFoundWithoutRegardToCase) {
     app();
-    const auto dir = std::filesystem::temp_directory_path() / ("rv-kit-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("rv-kit-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     QImage img(32, 32, QImage::Format_RGB32);
     img.fill(Qt::red);
@@ -120,7 +123,8 @@ TEST(Dialogs, ProgramBitmapsAreFoundWithoutRegardToCase) {
     EXPECT_TRUE(kit::programBitmap(dir, "falta.BMP").isNull());
 
     QPushButton b;
-    kit::setBitmapButton(&b, dir, "ok.BMP", QStringLiteral("Aceptar"), QStringLiteral("Acepta Seleccion"));
+    kit::setBitmapButton(&b, dir, "ok.BMP", QStringLiteral("Aceptar"),
+                         QStringLiteral("Acepta Seleccion"));
     EXPECT_EQ(b.text(), QStringLiteral("Aceptar"));
     EXPECT_EQ(b.toolTip(), QStringLiteral("Acepta Seleccion"));
     EXPECT_FALSE(b.icon().isNull());

@@ -9,7 +9,8 @@ namespace {
 
 QApplication& app() {
     // One application object for the whole binary, whichever test makes it first.
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
     static int argc = 1;
     static char name[] = "kit_base_tests";
     static char* argv[] = {name, nullptr};
@@ -38,8 +39,8 @@ TEST(Gradient, TheDialogAndFolderDescriptions) {
 }
 
 TEST(Gradient, UnreadableDescriptions) {
-    for (const char* bad : {"", "{}", "{ {1, 2} }", "{ {1,nRGB(1,2),3} }", "{ {1,2,3} ", "{ {1,2,3} } x",
-                            "{ {a,2,3} }"}) {
+    for (const char* bad : {"", "{}", "{ {1, 2} }", "{ {1,nRGB(1,2),3} }", "{ {1,2,3} ",
+                            "{ {1,2,3} } x", "{ {a,2,3} }"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(kit::parseGradient(bad));
     }
@@ -48,8 +49,8 @@ TEST(Gradient, UnreadableDescriptions) {
 TEST(Gradient, PaintsTheSegmentsOneBelowTheOther) {
     app();
     // The ribbon group's: a plain top tenth, then a step to the darker colour.
-    auto segs = kit::parseGradient(
-        "{ {0.1, nRGB(218,229,243), nRGB(218,229,243)}, {0.9, nRGB(199,216,237), nRGB(218,229,243)} }");
+    auto segs = kit::parseGradient("{ {0.1, nRGB(218,229,243), nRGB(218,229,243)}, {0.9, "
+                                   "nRGB(199,216,237), nRGB(218,229,243)} }");
     ASSERT_TRUE(segs);
     QWidget w;
     w.resize(50, 200);
@@ -62,7 +63,8 @@ TEST(Gradient, PaintsTheSegmentsOneBelowTheOther) {
                std::abs(a.blue() - b.blue()) <= 2;
     };
     EXPECT_TRUE(near(img.pixelColor(10, 5), QColor(218, 229, 243)));
-    EXPECT_TRUE(near(img.pixelColor(10, 21), QColor(199, 216, 237))) << img.pixelColor(10, 21).name().toStdString();
+    EXPECT_TRUE(near(img.pixelColor(10, 21), QColor(199, 216, 237)))
+        << img.pixelColor(10, 21).name().toStdString();
     EXPECT_TRUE(near(img.pixelColor(10, 199), QColor(218, 229, 243)));
 
     // Resizing repaints over the new height.
@@ -73,7 +75,8 @@ TEST(Gradient, PaintsTheSegmentsOneBelowTheOther) {
     // The dialog's: lightest at the middle.
     QWidget d;
     d.resize(40, 100);
-    kit::GradientBackground::apply(&d, "{ { 0.50, nRGB( 194, 217, 240 ),16711164 },{.5,16711164,nRGB(191,219,255) } }");
+    kit::GradientBackground::apply(
+        &d, "{ { 0.50, nRGB( 194, 217, 240 ),16711164 },{.5,16711164,nRGB(191,219,255) } }");
     d.show();
     const QImage di = d.grab().toImage();
     EXPECT_TRUE(near(di.pixelColor(5, 0), QColor(194, 217, 240)));

@@ -16,13 +16,14 @@ namespace {
 // Reads a workbook back with openpyxl: one line per cell, "row|column|type|value|format".
 std::vector<std::string> readWorkbook(const std::filesystem::path& xlsx) {
     const std::filesystem::path script = xlsx.parent_path() / "read.py";
-    std::ofstream(script) << "import sys, openpyxl\n"
-                             "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                             "for row in ws.iter_rows():\n"
-                             "    for c in row:\n"
-                             "        if c.value is None: continue\n"
-                             "        v = c.value.strftime('%Y-%m-%d') if hasattr(c.value, 'strftime') else c.value\n"
-                             "        print(f'{c.row}|{c.column}|{type(c.value).__name__}|{v}|{c.number_format}')\n";
+    std::ofstream(script)
+        << "import sys, openpyxl\n"
+           "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+           "for row in ws.iter_rows():\n"
+           "    for c in row:\n"
+           "        if c.value is None: continue\n"
+           "        v = c.value.strftime('%Y-%m-%d') if hasattr(c.value, 'strftime') else c.value\n"
+           "        print(f'{c.row}|{c.column}|{type(c.value).__name__}|{v}|{c.number_format}')\n";
     const std::string cmd = "/usr/bin/python3 " + script.string() + " " + xlsx.string() + " 2>&1";
     std::vector<std::string> lines;
     FILE* p = popen(cmd.c_str(), "r");
@@ -52,7 +53,8 @@ TEST(GridExport, AWorkbookReadBackHoldsTheGridsValues) {
     GridTable t({{12, 1234.5, D(2012, 3, 5), "Tarifa 2012"}, {3, 0.01, {}, "Año"}});
     kit::GridModel m(t.area(), GridTable::columns());
     const std::filesystem::path xlsx = t.folder / "grid.xlsx";
-    const kit::ExportResult r = kit::writeGridXlsx(m, QString::fromStdString(xlsx.string()), QStringLiteral("Items"));
+    const kit::ExportResult r =
+        kit::writeGridXlsx(m, QString::fromStdString(xlsx.string()), QStringLiteral("Items"));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_FALSE(std::filesystem::exists(xlsx.string() + ".part"));
     const std::vector<std::string> cells = readWorkbook(xlsx);
@@ -87,7 +89,8 @@ TEST(GridExport, OpensTheFileOrSaysWhereItIs) {
     EXPECT_TRUE(QFileInfo::exists(opened.path));
     QFile::remove(opened.path);
 
-    kit::ExportResult notOpened = kit::exportGridToSpreadsheet(m, ui, [](const QUrl&) { return false; });
+    kit::ExportResult notOpened =
+        kit::exportGridToSpreadsheet(m, ui, [](const QUrl&) { return false; });
     ASSERT_TRUE(notOpened.ok);
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].kind, "info");

@@ -14,7 +14,8 @@ namespace {
 
 std::vector<int> numbers(const kit::GridModel& m) {
     std::vector<int> out;
-    for (int r = 0; r < m.rowCount(); ++r) out.push_back(static_cast<int>(m.rawValue(r, 0).toDouble()));
+    for (int r = 0; r < m.rowCount(); ++r)
+        out.push_back(static_cast<int>(m.rawValue(r, 0).toDouble()));
     return out;
 }
 
@@ -53,7 +54,8 @@ TEST(GridModel, ShowsPicturesDatesAndColoursByPosition) {
     GridTable t({{7, 1234.5, D(2012, 3, 5), "siete"}, {8, 0, {}, "ocho"}, {9, 2, {}, "nueve"}});
     kit::GridModel m(t.area(), GridTable::columns());
     EXPECT_EQ(m.data(m.index(0, 0)).toString().toStdString(), "  7");
-    EXPECT_EQ(m.data(m.index(0, 1)).toString().toStdString(), format::TRANSFORM(1234.5, "$999,999.99"));
+    EXPECT_EQ(m.data(m.index(0, 1)).toString().toStdString(),
+              format::TRANSFORM(1234.5, "$999,999.99"));
     EXPECT_EQ(m.data(m.index(0, 2)).toString().toStdString(), "05/03/2012");
     EXPECT_EQ(m.data(m.index(1, 2)).toString().toStdString(), "  /  /    ");
     EXPECT_EQ(m.data(m.index(0, 3)).toString(), QStringLiteral("siete"));
@@ -107,9 +109,15 @@ TEST(GridModel, HeaderBitmapsShowTheActiveAndInactivePictures) {
     inactive.fill(Qt::blue);
     m.setHeaderPixmaps(active, inactive);
     QSignalSpy changed(&m, &QAbstractItemModel::headerDataChanged);
-    EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(0, 0),
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DecorationRole)
+                  .value<QPixmap>()
+                  .toImage()
+                  .pixelColor(0, 0),
               QColor(Qt::red));
-    EXPECT_EQ(m.headerData(3, Qt::Horizontal, Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(0, 0),
+    EXPECT_EQ(m.headerData(3, Qt::Horizontal, Qt::DecorationRole)
+                  .value<QPixmap>()
+                  .toImage()
+                  .pixelColor(0, 0),
               QColor(Qt::blue));
     EXPECT_FALSE(m.headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
     m.setHeaderBitmap(0, 2);

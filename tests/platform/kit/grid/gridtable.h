@@ -26,8 +26,10 @@ public:
         if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp");
         folder = tmpl;
         db.setDefaultFolder(folder);
-        must(db.create("Items", {{"Numero", 'N', 3, 0}, {"Monto", 'N', 12, 2},
-                                 {"Fecha", 'D', 8, 0}, {"Nombre", 'C', 20, 0}}));
+        must(db.create("Items", {{"Numero", 'N', 3, 0},
+                                 {"Monto", 'N', 12, 2},
+                                 {"Fecha", 'D', 8, 0},
+                                 {"Nombre", 'C', 20, 0}}));
         must(db.open("Items", "Items", tables::OpenMode::Exclusive));
         must(db.area("Items").createTag("numero", "strZero(Numero,3)"));
         db.close("Items");
@@ -59,16 +61,19 @@ public:
     // Columns: number "999", amount "$999,999.99" (editable), date, name.
     static std::vector<kit::GridColumn> columns() {
         const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-        return {{QStringLiteral("#"), "Numero", {}, "999", "", 40, right, 1, {}},
-                {QStringLiteral("Monto"), "Monto", {}, "$999,999.99", "999,999.99", 90, right, 0, {}},
-                {QStringLiteral("Fecha"), "Fecha", {}, "", "", 80, Qt::AlignLeft, 0, {}},
-                {QStringLiteral("Nombre"), "Nombre", {}, "", "", 120, Qt::AlignLeft, 2, {}}};
+        return {
+            {QStringLiteral("#"), "Numero", {}, "999", "", 40, right, 1, {}},
+            {QStringLiteral("Monto"), "Monto", {}, "$999,999.99", "999,999.99", 90, right, 0, {}},
+            {QStringLiteral("Fecha"), "Fecha", {}, "", "", 80, Qt::AlignLeft, 0, {}},
+            {QStringLiteral("Nombre"), "Nombre", {}, "", "", 120, Qt::AlignLeft, 2, {}}};
     }
 
     std::filesystem::path folder;
     tables::Engine db;
 };
 
-inline format::Date D(int y, int m, int d) { return format::Date::fromYMD(y, m, d); }
+inline format::Date D(int y, int m, int d) {
+    return format::Date::fromYMD(y, m, d);
+}
 
 } // namespace gridtest

@@ -87,7 +87,8 @@ TEST_F(GridViewTest, EscapeTabAndLeavingTheCellStoreNothing) {
         {"escape", [](GridViewTest&, QLineEdit* e) { QTest::keyClick(e, Qt::Key_Escape); }},
         {"tab", [](GridViewTest&, QLineEdit* e) { QTest::keyClick(e, Qt::Key_Tab); }},
         {"focus to another control", [](GridViewTest& t, QLineEdit*) { t.other->setFocus(); }},
-        {"another cell", [](GridViewTest& t, QLineEdit*) { t.view->setCurrentIndex(t.model.index(2, 3)); }},
+        {"another cell",
+         [](GridViewTest& t, QLineEdit*) { t.view->setCurrentIndex(t.model.index(2, 3)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +174,8 @@ TEST(GridViewText, TextAndDateCellsAreEditedInPlace) {
         int column;
         QString typed;
     };
-    for (const Case& c : {Case{3, QStringLiteral("señor")}, Case{2, QStringLiteral("05/03/2012")}}) {
+    for (const Case& c :
+         {Case{3, QStringLiteral("señor")}, Case{2, QStringLiteral("05/03/2012")}}) {
         const QModelIndex index = model.index(0, c.column);
         view.setCurrentIndex(index);
         view.edit(index);

@@ -167,8 +167,8 @@ TEST(LineReportPdf, WindowsAnsiTextsComeOutIntact) {
         "áéíóú ÁÉÍÓÚ üÜ ¿Desea Salir del Calculo? ¡Sí!",
         "Año 2024: 1° de enero, € 1,500.00 «50 %»",
     };
-    ASSERT_TRUE(kit::writeLineReportPdf(dir / "acentos.pdf", lines, kHeader,
-                                        "Cálculo de Enajenación"));
+    ASSERT_TRUE(
+        kit::writeLineReportPdf(dir / "acentos.pdf", lines, kHeader, "Cálculo de Enajenación"));
     const auto text = nonEmpty(testpdf::lines(pages(dir / "acentos.pdf").at(0)));
     ASSERT_EQ(text.size(), 6u);
     EXPECT_EQ(squeeze(text[0]), squeeze(kHeader));

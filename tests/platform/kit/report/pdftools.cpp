@@ -62,7 +62,9 @@ std::pair<double, double> pageSize(const std::filesystem::path& pdf) {
     return {0, 0};
 }
 
-std::string fonts(const std::filesystem::path& pdf) { return run("pdffonts", {pdf.string()}); }
+std::string fonts(const std::filesystem::path& pdf) {
+    return run("pdffonts", {pdf.string()});
+}
 
 TempDir::TempDir() {
     QTemporaryDir dir;

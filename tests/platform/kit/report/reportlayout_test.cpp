@@ -143,8 +143,8 @@ TEST(ReportLayout, RowsFillPagesInOrderEachOnce) {
                           {perPage + 1, 2}, {2 * perPage, 2}, {3 * perPage + 1, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE("rows " + std::to_string(c.rows));
-        const auto doc = kit::lineReportDocument(numbered(static_cast<int>(c.rows)), "Encabezado",
-                                                 "Titulo");
+        const auto doc =
+            kit::lineReportDocument(numbered(static_cast<int>(c.rows)), "Encabezado", "Titulo");
         const auto layout = layOut(doc, *printer);
         ASSERT_EQ(layout.pages().size(), c.pages);
         std::size_t next = 1;

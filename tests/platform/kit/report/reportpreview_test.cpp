@@ -93,8 +93,7 @@ TEST(ReportPreview, ShowsTheReportAndReturnsWhenClosed) {
         EXPECT_TRUE(kit::raiseReportPreview());
         preview->close();
     });
-    kit::showLineReport(nullptr, numbered(80), "Lic. Ana  Notario Publico No.    7",
-                        "Honorarios");
+    kit::showLineReport(nullptr, numbered(80), "Lic. Ana  Notario Publico No.    7", "Honorarios");
     EXPECT_TRUE(seen);
     EXPECT_FALSE(previewVisible());
     EXPECT_FALSE(kit::raiseReportPreview()) << "the closed preview is gone";
@@ -150,9 +149,9 @@ TEST(ReportPreview, TableListingUsesTheSamePreview) {
         EXPECT_TRUE(modal->windowState() & Qt::WindowMaximized);
         modal->close();
     });
-    kit::showTableListing(nullptr, table, "Ana", "Listado de tablas de ISR",
-                          {{"Nombre", [](tables::WorkArea& t) { return t.getC("Nombre"); }, 30,
-                            Qt::AlignLeft}});
+    kit::showTableListing(
+        nullptr, table, "Ana", "Listado de tablas de ISR",
+        {{"Nombre", [](tables::WorkArea& t) { return t.getC("Nombre"); }, 30, Qt::AlignLeft}});
     EXPECT_TRUE(seen);
     EXPECT_FALSE(kit::raiseReportPreview());
 }

@@ -50,8 +50,9 @@ FakeWorkArea tariffTables(int count) {
 
 std::vector<kit::ListingColumn> tariffColumns() {
     return {
-        {"Numero", [](tables::WorkArea& t) { return pad3(static_cast<int>(t.getN("Numero").value())); },
-         6, Qt::AlignRight},
+        {"Numero",
+         [](tables::WorkArea& t) { return pad3(static_cast<int>(t.getN("Numero").value())); }, 6,
+         Qt::AlignRight},
         {"Nombre", [](tables::WorkArea& t) { return t.getC("Nombre"); }, 30, Qt::AlignLeft},
     };
 }
@@ -60,8 +61,8 @@ std::vector<kit::ListingColumn> tariffColumns() {
 
 TEST(TableListing, DocumentReadsEveryRecordInOrder) {
     FakeWorkArea table = tariffTables(3);
-    const auto doc = kit::tableListingDocument(table, "  Ana Maria Lopez  ", "Listado de tablas de ISR",
-                                               tariffColumns());
+    const auto doc = kit::tableListingDocument(table, "  Ana Maria Lopez  ",
+                                               "Listado de tablas de ISR", tariffColumns());
     EXPECT_EQ(doc.header, QStringLiteral("Ana Maria Lopez"));
     EXPECT_EQ(doc.title, QStringLiteral("Listado de tablas de ISR"));
     EXPECT_TRUE(doc.columnTitles);
@@ -160,8 +161,10 @@ TEST(TableListing, OverAnEngineTableInItsTagOrder) {
     testpdf::TempDir dir;
     tables::Engine engine;
     engine.setDefaultFolder(dir.path());
-    ASSERT_TRUE(engine.create("Tablas", {{"Numero", 'N', 3, 0}, {"Nombre", 'C', 30, 0},
-                                         {"Vigencia", 'D', 8, 0}, {"Rengs", 'N', 3, 0}}));
+    ASSERT_TRUE(engine.create("Tablas", {{"Numero", 'N', 3, 0},
+                                         {"Nombre", 'C', 30, 0},
+                                         {"Vigencia", 'D', 8, 0},
+                                         {"Rengs", 'N', 3, 0}}));
     ASSERT_TRUE(engine.open("Tablas"));
     tables::WorkArea& t = engine.area("Tablas");
     for (int n : {12, 3, 7, 1}) {
@@ -176,14 +179,15 @@ TEST(TableListing, OverAnEngineTableInItsTagOrder) {
     ASSERT_TRUE(t.commit());
 
     const std::vector<kit::ListingColumn> columns = {
-        {"Numero", [](tables::WorkArea& w) { return format::TRANSFORM(w.getN("Numero").value(), "999"); },
-         0, Qt::AlignRight},
+        {"Numero",
+         [](tables::WorkArea& w) { return format::TRANSFORM(w.getN("Numero").value(), "999"); }, 0,
+         Qt::AlignRight},
         {"Nombre", [](tables::WorkArea& w) { return w.getC("Nombre"); }, 30, Qt::AlignLeft},
     };
     const auto doc = kit::tableListingDocument(t, "Ana", "Listado de tablas de ISR", columns);
-    const std::vector<QString> expected = {
-        QStringLiteral("  1"), QStringLiteral("Tarifa 1 año"), QStringLiteral("  3"),
-        QStringLiteral("Tarifa 3 año"), QStringLiteral(" 12"), QStringLiteral("Tarifa 12 año")};
+    const std::vector<QString> expected = {QStringLiteral("  1"), QStringLiteral("Tarifa 1 año"),
+                                           QStringLiteral("  3"), QStringLiteral("Tarifa 3 año"),
+                                           QStringLiteral(" 12"), QStringLiteral("Tarifa 12 año")};
     EXPECT_EQ(doc.cells, expected);
 
     ASSERT_TRUE(kit::writeTableListingPdf(dir / "tablas.pdf", t, "Ana", "Listado de tablas de ISR",

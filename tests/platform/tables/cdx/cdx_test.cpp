@@ -24,7 +24,8 @@ class TempDir {
 public:
     TempDir() {
         std::random_device rd;
-        mPath = fs::temp_directory_path() / ("cdx_test_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        mPath = fs::temp_directory_path() /
+                ("cdx_test_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
         fs::create_directories(mPath);
     }
     ~TempDir() {
@@ -62,7 +63,8 @@ std::string numText(double v) {
 
 std::string zero(long v, int width) {
     std::string s = std::to_string(v);
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
+    if (static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
     return s;
 }
 
@@ -86,10 +88,12 @@ std::vector<TagData> catalogueTags(std::uint32_t n) {
         numero.entries.push_back({zero(number, 3), i});
         anio.entries.push_back({zero(1990 + static_cast<long>(i % 40), 4), i});
         std::string date = i % 17 == 0 ? std::string(8, ' ')
-                                       : zero(1980 + static_cast<long>(i % 45), 4) + zero(1 + static_cast<long>(i % 12), 2) +
+                                       : zero(1980 + static_cast<long>(i % 45), 4) +
+                                             zero(1 + static_cast<long>(i % 12), 2) +
                                              zero(1 + static_cast<long>(i % 28), 2);
         vigencia.entries.push_back({date, i});
-        const double r = static_cast<double>(static_cast<long>((i * 37u) % 1001u) - 500) + 0.25 * (i % 4);
+        const double r =
+            static_cast<double>(static_cast<long>((i * 37u) % 1001u) - 500) + 0.25 * (i % 4);
         reg.entries.push_back({encodeNumericKey(r), i});
         num.entries.push_back({encodeNumericKey(static_cast<double>(number)), i});
     }
@@ -97,31 +101,36 @@ std::vector<TagData> catalogueTags(std::uint32_t n) {
     if (n > 10000) {
         tags = {std::move(numero), std::move(reg)};
     } else {
-        tags = {std::move(numero), std::move(anio), std::move(vigencia), std::move(reg), std::move(num)};
+        tags = {std::move(numero), std::move(anio), std::move(vigencia), std::move(reg),
+                std::move(num)};
     }
     for (TagData& t : tags) sortEntries(t);
     return tags;
 }
 
 // Lists every tag and its keys with XBase::Index; "" when Perl or the module is missing.
-std::string perlListing(const fs::path& dir, const fs::path& cdx, const std::vector<TagData>& tags) {
+std::string perlListing(const fs::path& dir, const fs::path& cdx,
+                        const std::vector<TagData>& tags) {
     const fs::path script = dir / "list_cdx.pl";
     writeFile(script,
               "use strict; use warnings; use XBase::Index;\n"
               "my $file = shift @ARGV;\n"
               "my ($t0, $y0) = split /:/, $ARGV[0];\n"
-              "my $first = XBase::Index->new($file, tag => $t0, type => $y0) or die XBase::Index->errstr;\n"
+              "my $first = XBase::Index->new($file, tag => $t0, type => $y0) or die "
+              "XBase::Index->errstr;\n"
               "print 'TAGS', \"\\t\", join(',', $first->tags), \"\\n\";\n"
               "for my $spec (@ARGV) {\n"
               "  my ($tag, $type) = split /:/, $spec;\n"
-              "  my $idx = XBase::Index->new($file, tag => $tag, type => $type) or die XBase::Index->errstr;\n"
+              "  my $idx = XBase::Index->new($file, tag => $tag, type => $type) or die "
+              "XBase::Index->errstr;\n"
               "  $idx->prepare_select;\n"
               "  while (my ($key, $recno) = $idx->fetch) { print \"$tag\\t$key\\t$recno\\n\"; }\n"
               "}\n");
     std::string cmd = "perl '" + script.string() + "' '" + cdx.string() + "'";
     for (const TagData& t : tags) {
         std::string name = t.name;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         cmd += " '" + name + (t.numericKeys ? ":N'" : ":C'");
     }
     cmd += " 2>&1";
@@ -141,7 +150,8 @@ std::string expectedListing(const std::vector<TagData>& tags) {
     std::vector<std::string> names;
     for (const TagData& t : tags) {
         std::string name = t.name;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         names.push_back(name);
     }
     std::vector<std::string> sorted = names;
@@ -151,7 +161,8 @@ std::string expectedListing(const std::vector<TagData>& tags) {
     out += "\n";
     for (std::size_t i = 0; i < tags.size(); ++i)
         for (const Entry& e : tags[i].entries)
-            out += names[i] + "\t" + (tags[i].numericKeys ? numText(decodeNumericKey(e.key)) : rtrim(e.key)) + "\t" +
+            out += names[i] + "\t" +
+                   (tags[i].numericKeys ? numText(decodeNumericKey(e.key)) : rtrim(e.key)) + "\t" +
                    std::to_string(e.recno) + "\n";
     return out;
 }
@@ -172,20 +183,22 @@ struct Seek {
 std::string perlSeeks(const fs::path& dir, const fs::path& cdx, const std::vector<TagData>& tags,
                       const std::vector<Seek>& seeks) {
     const fs::path script = dir / "seek_cdx.pl";
-    writeFile(script,
-              "use strict; use warnings; use XBase::Index;\n"
-              "my $file = shift @ARGV;\n"
-              "while (@ARGV) {\n"
-              "  my ($tag, $type, $key) = splice @ARGV, 0, 3;\n"
-              "  my $idx = XBase::Index->new($file, tag => $tag, type => $type) or die XBase::Index->errstr;\n"
-              "  $idx->prepare_select_eq($key) or die 'seek failed';\n"
-              "  my ($found, $recno) = $idx->fetch;\n"
-              "  print defined $found ? \"$tag\\t$key\\t$found\\t$recno\\n\" : \"$tag\\t$key\\tEOF\\n\";\n"
-              "}\n");
+    writeFile(script, "use strict; use warnings; use XBase::Index;\n"
+                      "my $file = shift @ARGV;\n"
+                      "while (@ARGV) {\n"
+                      "  my ($tag, $type, $key) = splice @ARGV, 0, 3;\n"
+                      "  my $idx = XBase::Index->new($file, tag => $tag, type => $type) or die "
+                      "XBase::Index->errstr;\n"
+                      "  $idx->prepare_select_eq($key) or die 'seek failed';\n"
+                      "  my ($found, $recno) = $idx->fetch;\n"
+                      "  print defined $found ? \"$tag\\t$key\\t$found\\t$recno\\n\" : "
+                      "\"$tag\\t$key\\tEOF\\n\";\n"
+                      "}\n");
     std::string cmd = "perl '" + script.string() + "' '" + cdx.string() + "'";
     for (const Seek& k : seeks) {
         std::string name = tags[k.tag].name;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         cmd += " '" + name + "' " + (tags[k.tag].numericKeys ? "N" : "C") + " '" + k.key + "'";
     }
     cmd += " 2>&1";
@@ -204,14 +217,17 @@ std::string expectedSeeks(const std::vector<TagData>& tags, const std::vector<Se
     for (const Seek& k : seeks) {
         const TagData& t = tags[k.tag];
         std::string name = t.name;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         const std::string sought = t.numericKeys ? encodeNumericKey(std::stod(k.key)) : k.key;
-        const auto it = std::find_if(t.entries.begin(), t.entries.end(), [&](const Entry& e) { return e.key >= sought; });
+        const auto it = std::find_if(t.entries.begin(), t.entries.end(),
+                                     [&](const Entry& e) { return e.key >= sought; });
         out += name + "\t" + k.key + "\t";
         if (it == t.entries.end()) {
             out += "EOF\n";
         } else {
-            out += (t.numericKeys ? numText(decodeNumericKey(it->key)) : rtrim(it->key)) + "\t" + std::to_string(it->recno) + "\n";
+            out += (t.numericKeys ? numText(decodeNumericKey(it->key)) : rtrim(it->key)) + "\t" +
+                   std::to_string(it->recno) + "\n";
         }
     }
     return out;
@@ -226,7 +242,8 @@ void expectSameTags(const std::vector<TagData>& written, const std::vector<TagDa
     for (std::size_t i = 0; i < written.size(); ++i) {
         SCOPED_TRACE(written[i].name);
         std::string upper = written[i].name;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         EXPECT_EQ(read[i].name, upper);
         EXPECT_EQ(read[i].keyExpr, written[i].keyExpr);
         EXPECT_EQ(read[i].forExpr, written[i].forExpr);
@@ -247,27 +264,34 @@ void expectSameTags(const std::vector<TagData>& written, const std::vector<TagDa
 
 std::uint32_t le32(const std::string& b, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return v;
 }
 std::uint32_t be32(const std::string& b, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return v;
 }
 void setLE(std::string& b, std::size_t at, std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < n; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
-std::uint32_t lowBits(std::uint32_t bits) { return bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1u); }
+std::uint32_t lowBits(std::uint32_t bits) {
+    return bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1u);
+}
 
 void setBE32(std::string& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * (3 - i))) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * (3 - i))) & 0xFF);
 }
 
 } // namespace
 
 TEST(CdxNumericKey, SortsAsNumbersAndComesBack) {
-    const std::vector<double> values{-1e300, -123456.75, -500, -1, -0.25, 0.0, 0.25, 1, 2, 7, 500.5, 1e15, 1e300};
+    const std::vector<double> values{-1e300, -123456.75, -500, -1,    -0.25, 0.0,  0.25,
+                                     1,      2,          7,    500.5, 1e15,  1e300};
     for (std::size_t i = 0; i < values.size(); ++i) {
         SCOPED_TRACE(values[i]);
         const std::string k = encodeNumericKey(values[i]);
@@ -292,7 +316,8 @@ TEST_P(CdxSizes, RoundTripAndIndependentReader) {
     const fs::path file = dir.path() / "Tablas.cdx";
     const std::vector<TagData> tags = GetParam() == 100000 ? bigTags() : catalogueTags(GetParam());
     ASSERT_TRUE(writeCdx(file, tags).ok);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1); // no temporary left
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
+              1); // no temporary left
     EXPECT_EQ(fs::file_size(file) % 512, 0u);
 
     const ReadResult r = readCdx(file);
@@ -311,7 +336,8 @@ TEST_P(CdxSizes, RoundTripAndIndependentReader) {
     // and of the numeric one (the last tag), within their ranges.
     std::vector<Seek> seeks;
     for (const char* k : {"000", "007", "123", "500", "998", "999"}) seeks.push_back({0, k});
-    for (const char* k : {"-500", "-3.3", "0", "0.25", "77", "499.75"}) seeks.push_back({tags.size() - 1, k});
+    for (const char* k : {"-500", "-3.3", "0", "0.25", "77", "499.75"})
+        seeks.push_back({tags.size() - 1, k});
     if (GetParam() == 1) seeks = {{0, tags[0].entries[0].key}};
     EXPECT_EQ(perlSeeks(dir.path(), file, tags, seeks), expectedSeeks(tags, seeks));
 }
@@ -353,8 +379,16 @@ TEST(CdxWrite, EmptyTagsManyTagsAndOptions) {
     std::vector<TagData> tags;
     // Sixty tags need more than one directory node.
     for (int i = 0; i < 60; ++i) {
-        TagData t{"T" + zero(59 - i, 3), "strZero(Numero,3)", i % 2 ? "! deleted()" : "", false, 3, false, false, {}};
-        for (std::uint32_t r = 1; r <= static_cast<std::uint32_t>(i % 3); ++r) t.entries.push_back({zero(r, 3), r});
+        TagData t{"T" + zero(59 - i, 3),
+                  "strZero(Numero,3)",
+                  i % 2 ? "! deleted()" : "",
+                  false,
+                  3,
+                  false,
+                  false,
+                  {}};
+        for (std::uint32_t r = 1; r <= static_cast<std::uint32_t>(i % 3); ++r)
+            t.entries.push_back({zero(r, 3), r});
         tags.push_back(t);
     }
     tags[5].unique = true;
@@ -372,7 +406,8 @@ TEST(CdxWrite, ReplacesTheFileAndRefusesBadTags) {
     TempDir dir;
     const fs::path file = dir.path() / "x.cdx";
     writeFile(file, "old contents");
-    TagData good{"numero", "strZero(Numero,3)", "! deleted()", false, 3, false, false, {{"001", 1}, {"002", 2}}};
+    TagData good{"numero", "strZero(Numero,3)",     "! deleted()", false, 3, false,
+                 false,    {{"001", 1}, {"002", 2}}};
     ASSERT_TRUE(writeCdx(file, {good}).ok);
     ASSERT_TRUE(readCdx(file).status.ok);
     const std::string before = readFile(file);
@@ -397,11 +432,11 @@ TEST(CdxWrite, ReplacesTheFileAndRefusesBadTags) {
     TagData other = good;
     other.name = "NUMERO";
     TagData shortNumber{"REG", "Reg", "", true, 8, false, false, {{"\x80", 1}}};
-    const std::vector<Case> cases{{"name too long", {longName}},   {"empty name", {emptyName}},
-                                  {"keys out of order", {badOrder}}, {"key too long", {longKey}},
-                                  {"key length", {keyLength}},      {"expressions too long", {longExpr}},
-                                  {"same name twice", {good, other}},
-                                  {"numeric key of 1 byte", {shortNumber}}};
+    const std::vector<Case> cases{
+        {"name too long", {longName}},      {"empty name", {emptyName}},
+        {"keys out of order", {badOrder}},  {"key too long", {longKey}},
+        {"key length", {keyLength}},        {"expressions too long", {longExpr}},
+        {"same name twice", {good, other}}, {"numeric key of 1 byte", {shortNumber}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const tables::Status s = writeCdx(file, c.tags);
@@ -412,7 +447,8 @@ TEST(CdxWrite, ReplacesTheFileAndRefusesBadTags) {
     }
     EXPECT_FALSE(writeCdx(dir.path() / "missing" / "x.cdx", {good}).ok);
     // A short character key is blank-padded to the key length.
-    TagData shortKey{"Vigencia", "dToS(Vigencia)", "", false, 8, false, false, {{"", 3}, {"20120315", 1}}};
+    TagData shortKey{"Vigencia", "dToS(Vigencia)",          "", false, 8, false,
+                     false,      {{"", 3}, {"20120315", 1}}};
     ASSERT_TRUE(writeCdx(file, {shortKey}).ok);
     const ReadResult r = readCdx(file);
     ASSERT_TRUE(r.status.ok);
@@ -468,15 +504,18 @@ std::string foreignLeaf(const std::vector<LeafKey>& keys, char fill, bool share,
         const std::string stored = k.substr(dup, k.size() - dup - trail);
         end -= stored.size();
         n.replace(end, stored.size(), stored);
-        setLE(n, 24 + 4 * i, keys[i].recno | static_cast<std::uint32_t>(dup << 16) | static_cast<std::uint32_t>(trail << 24), 4);
+        setLE(n, 24 + 4 * i,
+              keys[i].recno | static_cast<std::uint32_t>(dup << 16) |
+                  static_cast<std::uint32_t>(trail << 24),
+              4);
         prev = k.substr(0, k.size() - trail);
     }
     setLE(n, 12, static_cast<std::uint32_t>(end - 24 - 4 * keys.size()), 2);
     return n;
 }
 
-std::string foreignHeader(std::uint32_t root, int keyLength, std::uint8_t options, const std::string& key,
-                          const std::string& forExpr) {
+std::string foreignHeader(std::uint32_t root, int keyLength, std::uint8_t options,
+                          const std::string& key, const std::string& forExpr) {
     std::string h(1024, '\0');
     setLE(h, 0, root, 4);
     setLE(h, 12, static_cast<std::uint32_t>(keyLength), 2);
@@ -496,17 +535,21 @@ TEST(CdxRead, FileLaidOutByAnotherWriter) {
     // Pages: 0 file header, 2 tag NUMERO header, 4 its interior root, 5-6 its leaves,
     // 7 tag REG header, 9 its root leaf, 10 the directory.
     std::vector<LeafKey> numero;
-    for (std::uint32_t r = 1; r <= 6; ++r) numero.push_back({zero(static_cast<long>((r * 5) % 7), 3), r});
+    for (std::uint32_t r = 1; r <= 6; ++r)
+        numero.push_back({zero(static_cast<long>((r * 5) % 7), 3), r});
     std::sort(numero.begin(), numero.end(), [](const LeafKey& a, const LeafKey& b) {
         return a.bytes != b.bytes ? a.bytes < b.bytes : a.recno < b.recno;
     });
-    const std::vector<LeafKey> left(numero.begin(), numero.begin() + 3), right(numero.begin() + 3, numero.end());
+    const std::vector<LeafKey> left(numero.begin(), numero.begin() + 3),
+        right(numero.begin() + 3, numero.end());
     std::vector<LeafKey> reg;
-    for (double v : {-2.5, 0.0, 1.0, 3.0, 1024.0}) reg.push_back({encodeNumericKey(v), static_cast<std::uint32_t>(reg.size() + 1)});
+    for (double v : {-2.5, 0.0, 1.0, 3.0, 1024.0})
+        reg.push_back({encodeNumericKey(v), static_cast<std::uint32_t>(reg.size() + 1)});
 
     std::string file(11 * 512, '\0');
     file.replace(0, 1024, foreignHeader(10 * 512, 10, 0xE0, "", ""));
-    file.replace(2 * 512, 1024, foreignHeader(4 * 512, 3, 0x68, "strZero(Numero,3)", "! deleted()"));
+    file.replace(2 * 512, 1024,
+                 foreignHeader(4 * 512, 3, 0x68, "strZero(Numero,3)", "! deleted()"));
     std::string interior(512, '\0');
     setLE(interior, 0, 1, 2);
     setLE(interior, 2, 2, 2);
@@ -524,7 +567,8 @@ TEST(CdxRead, FileLaidOutByAnotherWriter) {
     file.replace(7 * 512, 1024, foreignHeader(9 * 512, 8, 0x60, "Reg", ""));
     file.replace(9 * 512, 512, foreignLeaf(reg, '\0', true, 3, 0xFFFFFFFF, 0xFFFFFFFF));
     file.replace(10 * 512, 512,
-                 foreignLeaf({{"NUMERO    ", 2 * 512}, {"REG       ", 7 * 512}}, ' ', true, 3, 0xFFFFFFFF, 0xFFFFFFFF));
+                 foreignLeaf({{"NUMERO    ", 2 * 512}, {"REG       ", 7 * 512}}, ' ', true, 3,
+                             0xFFFFFFFF, 0xFFFFFFFF));
 
     const ReadResult r = readCdxBytes(file);
     ASSERT_TRUE(r.status.ok) << r.status.message;
@@ -573,7 +617,7 @@ TEST(CdxRead, DamagedFilesAreErrors) {
     const std::string good = readFile(file);
     ASSERT_TRUE(readCdxBytes(good).status.ok);
 
-    const std::uint32_t header = 1536;            // first tag's header
+    const std::uint32_t header = 1536;             // first tag's header
     const std::uint32_t root = le32(good, header); // its interior root
     ASSERT_EQ(le32(good, root) & 0xFFFF, 1u);
     const std::uint32_t leaf = be32(good, root + 12 + 3 + 4);
@@ -598,16 +642,23 @@ TEST(CdxRead, DamagedFilesAreErrors) {
         {"key length zero", [&](std::string& b) { setLE(b, header + 12, 0, 2); }},
         {"key length too long", [&](std::string& b) { setLE(b, header + 12, 300, 2); }},
         {"expression outside its page", [&](std::string& b) { setLE(b, header + 508, 600, 2); }},
-        {"child points at its parent", [&](std::string& b) { setBE32(b, root + 12 + 3 + 4, root); }},
-        {"two children share a leaf", [&](std::string& b) { setBE32(b, root + 12 + 11 + 3 + 4, leaf); }},
+        {"child points at its parent",
+         [&](std::string& b) { setBE32(b, root + 12 + 3 + 4, root); }},
+        {"two children share a leaf",
+         [&](std::string& b) { setBE32(b, root + 12 + 11 + 3 + 4, leaf); }},
         {"interior count zero", [&](std::string& b) { setLE(b, root + 2, 0, 2); }},
         {"interior count too large", [&](std::string& b) { setLE(b, root + 2, 1000, 2); }},
         {"leaf count too large", [&](std::string& b) { setLE(b, leaf + 2, 60000, 2); }},
         {"leaf descriptor size zero", [&](std::string& b) { b[leaf + 23] = 0; }},
         {"leaf descriptor bits too many", [&](std::string& b) { b[leaf + 20] = 40; }},
         {"node attributes unknown", [&](std::string& b) { setLE(b, leaf, 0xFF, 2); }},
-        {"leaf keys overflow", [&](std::string& b) { b[leaf + 22] = 0; b[leaf + 21] = 0; }},
-        {"leaf at the wrong depth", [&](std::string& b) {
+        {"leaf keys overflow",
+         [&](std::string& b) {
+             b[leaf + 22] = 0;
+             b[leaf + 21] = 0;
+         }},
+        {"leaf at the wrong depth",
+         [&](std::string& b) {
              // The third leaf moves one level down, under a new interior node.
              const auto extra = static_cast<std::uint32_t>(b.size());
              std::string node(512, '\0');
@@ -659,12 +710,20 @@ TEST(CdxWrite, WideRecordNumbersAndLongKeys) {
     const fs::path file = dir.path() / "wide.cdx";
     std::vector<TagData> tags;
     for (int keyLength : {1, 3, 15, 16, 100, 127, 128, 240}) {
-        TagData t{"K" + std::to_string(keyLength), "upper(Nombre)", "", false, keyLength, false, false, {}};
+        TagData t{"K" + std::to_string(keyLength),
+                  "upper(Nombre)",
+                  "",
+                  false,
+                  keyLength,
+                  false,
+                  false,
+                  {}};
         const std::vector<std::uint32_t> recnos{1, 255, 65536, 16777216, 0x7FFFFFFFu, 0xFFFFFFF0u};
         for (std::size_t i = 0; i < 400; ++i) {
             std::string key(static_cast<std::size_t>(keyLength), ' ');
             const std::string text = "CLAVE" + zero(static_cast<long>(i / 3), 4);
-            key.replace(0, std::min(key.size(), text.size()), text.substr(0, std::min(key.size(), text.size())));
+            key.replace(0, std::min(key.size(), text.size()),
+                        text.substr(0, std::min(key.size(), text.size())));
             t.entries.push_back({key, recnos[i % recnos.size()]});
         }
         sortEntries(t);
@@ -717,10 +776,12 @@ TEST(CdxWrite, RandomTagsComeBack) {
             for (std::uint32_t i = 0; i < n; ++i) {
                 std::string key;
                 if (t.numericKeys) {
-                    key = encodeNumericKey(static_cast<double>(static_cast<int>(rng() % 200) - 100) / 4.0);
+                    key = encodeNumericKey(
+                        static_cast<double>(static_cast<int>(rng() % 200) - 100) / 4.0);
                 } else {
                     const std::size_t len = rng() % (static_cast<std::size_t>(t.keyLength) + 1);
-                    for (std::size_t c = 0; c < len; ++c) key += static_cast<char>("AB  z\xE1"[rng() % 6]);
+                    for (std::size_t c = 0; c < len; ++c)
+                        key += static_cast<char>("AB  z\xE1"[rng() % 6]);
                     key.resize(static_cast<std::size_t>(t.keyLength), ' ');
                 }
                 const std::uint32_t recno = static_cast<std::uint32_t>(rng() & lowBits(recBits));
@@ -730,7 +791,8 @@ TEST(CdxWrite, RandomTagsComeBack) {
             tags.push_back(std::move(t));
         }
         ASSERT_TRUE(writeCdx(file, tags).ok);
-        const ReadResult r = readCdx(file, true, [&](const TagData& t) { return t.keyExpr == "Importe"; });
+        const ReadResult r =
+            readCdx(file, true, [&](const TagData& t) { return t.keyExpr == "Importe"; });
         ASSERT_TRUE(r.status.ok) << r.status.message;
         expectSameTags(tags, r.tags);
     }
