@@ -75,3 +75,29 @@ function(rv_check_core_targets)
     endforeach()
   endforeach()
 endfunction()
+
+# rv_subsystem(name CORE_LINKS ... UI_LINKS ...)
+# A subsystem folder: its calculations (*.cpp at the top, main.cpp aside) in the core
+# library rv_<name>, its screens (ui/*.cpp) in rv_<name>_ui. A part without sources
+# is an interface library, so dependent targets link the same names either way.
+# The folder's extra.cmake, when present, adds executables and install rules.
+function(rv_subsystem name)
+  cmake_parse_arguments(A "" "" "CORE_LINKS;UI_LINKS" ${ARGN})
+  file(GLOB core_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER core_sources EXCLUDE REGEX "/main\\.cpp$")
+  if(core_sources)
+    rv_core_library(rv_${name} SOURCES ${core_sources} LINKS ${A_CORE_LINKS})
+  else()
+    add_library(rv_${name} INTERFACE)
+    target_include_directories(rv_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(rv_${name} INTERFACE ${A_CORE_LINKS})
+  endif()
+  file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
+  if(ui_sources)
+    rv_ui_library(rv_${name}_ui SOURCES ${ui_sources} LINKS rv_${name} ${A_UI_LINKS})
+  else()
+    add_library(rv_${name}_ui INTERFACE)
+    target_link_libraries(rv_${name}_ui INTERFACE rv_${name} ${A_UI_LINKS})
+  endif()
+endfunction()
