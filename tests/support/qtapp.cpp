@@ -1,9 +1,16 @@
-// One QApplication for the whole test binary, on the offscreen platform.
+// One QApplication for the whole test binary, on the offscreen platform. Linking
+// rv_test_qtapp is all a widget test binary needs: the environment registers itself.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Referenced from the link line (see CMakeLists.txt) so that the linker keeps this
+// object, whose only job is the static registration below, out of the static library.
+extern "C" {
+int rvTestQtAppAnchor = 0;
+}
 
 namespace {
 
@@ -17,7 +24,7 @@ public:
 
 private:
     int mArgc = 1;
-    char mName[16] = "ref_ui";
+    char mName[16] = "rv_tests";
     char* mArgv[2] = {mName, nullptr};
     std::unique_ptr<QApplication> mApp;
 };
