@@ -7,12 +7,11 @@
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
 #include "shell/programstate.h"
+#include "support/catalogue_tables.h"
+#include "support/tables.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -23,30 +22,15 @@ namespace alienation::testing {
 using format::Date;
 using format::Number;
 
-inline Date D(int y, int m, int d) {
-    return Date::fromYMD(y, m, d);
-}
+using rvtest::D;
 inline Number N2(double v) {
     return Number(v, 10, 2);
 }
 
 // A fresh folder below the system's temporary folder, removed with the object.
-class TempFolder {
+class TempFolder : public rvtest::TempFolder {
 public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        mPath = std::filesystem::temp_directory_path() /
-                ("rv_alienation_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(mPath);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    const std::filesystem::path& path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
+    TempFolder() : rvtest::TempFolder("rv_alienation_") {}
 };
 
 // The tables and the environment of a calculation.
@@ -78,8 +62,7 @@ protected:
             build(templ.path());
             built = true;
         }
-        for (const auto& entry : std::filesystem::directory_iterator(templ.path()))
-            std::filesystem::copy_file(entry.path(), folder.path() / entry.path().filename());
+        rvtest::copyFiles(templ.path(), folder.path());
         db.setDefaultFolder(folder.path());
         for (const char* alias : kAliases) {
             const datastore::TableDef& def = datastore::CATALOGUEENTRY(alias);
@@ -101,7 +84,7 @@ protected:
 
     void build(const std::filesystem::path& where) {
         db.setDefaultFolder(where);
-        for (const char* alias : kAliases) make(where, alias);
+        for (const char* alias : kAliases) rvtest::makeCatalogueTable(db, where, alias);
         fillTariff();
         fillAdjustment();
         fillInpc();
@@ -128,17 +111,6 @@ protected:
             return "IMPRIMECALCULOTERRCONSTCON";
         }
         return "?";
-    }
-
-    void make(const std::filesystem::path& where, const std::string& alias) {
-        const datastore::TableDef& def = datastore::CATALOGUEENTRY(alias);
-        const std::string path = (where / def.file).string();
-        ASSERT_TRUE(db.create(path, def.fields)) << alias;
-        ASSERT_TRUE(db.open(path, alias, def.mode)) << alias;
-        tables::WorkArea& a = db.area(alias);
-        for (const datastore::TagDef& t : def.tags)
-            ASSERT_TRUE(a.createTag(t.name, t.key, datastore::TAGCONDITION)) << alias << t.name;
-        if (!def.tags.empty()) a.setOrder(1);
     }
 
     void fillTariff() {
@@ -185,13 +157,11 @@ protected:
 
     void fillInpc() {
         tables::WorkArea& t = db.area("TIndices");
-        static const char* months[12] = {"Enero",      "Febrero", "Marzo",     "Abril",
-                                         "Mayo",       "Junio",   "Julio",     "Agosto",
-                                         "Septiembre", "Octubre", "Noviembre", "Diciembre"};
         for (int y = 1990; y <= 2015; ++y) {
             ASSERT_TRUE(t.appendBlank());
             t.put("Anio", Number(y));
-            for (const char* m : months) t.put(m, Number(100.0 + (y - 1990) * 10.0, 13, 7));
+            for (const char* m : rvtest::kMonths)
+                t.put(m, Number(100.0 + (y - 1990) * 10.0, 13, 7));
         }
         t.commit();
     }

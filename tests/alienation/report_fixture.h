@@ -14,12 +14,11 @@
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
 #include "shell/programstate.h"
+#include "support/catalogue_tables.h"
+#include "support/tables.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,9 +30,7 @@ namespace alienation::reporttest {
 using format::Date;
 using format::Number;
 
-inline Date D(int y, int m, int d) {
-    return Date::fromYMD(y, m, d);
-}
+using rvtest::D;
 inline Number M(double v) {
     return Number(v, 10, 2);
 } // money
@@ -63,24 +60,9 @@ struct ReportCase {
     std::vector<Seller> sellers;
 };
 
-class TempFolder {
+class TempFolder : public rvtest::TempFolder {
 public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        mPath = std::filesystem::temp_directory_path() /
-                ("rv_reports_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(mPath);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
+    TempFolder() : rvtest::TempFolder("rv_reports_") {}
 };
 
 // The tables of a report: AuxVen, TIndices and Params (notary number 7).
@@ -104,16 +86,8 @@ public:
         fillIndices();
     }
 
-    void make(const std::string& alias) {
-        const datastore::TableDef& def = datastore::CATALOGUEENTRY(alias);
-        const std::string path = (folder.path() / def.file).string();
-        ASSERT_TRUE(db.create(path, def.fields)) << alias;
-        ASSERT_TRUE(db.open(path, alias, def.mode)) << alias;
-        tables::WorkArea& a = db.area(alias);
-        for (const datastore::TagDef& t : def.tags)
-            ASSERT_TRUE(a.createTag(t.name, t.key, datastore::TAGCONDITION)) << alias << t.name;
-        if (!def.tags.empty()) a.setOrder(1);
-    }
+    // Creates the catalogue's table of the alias, open and empty.
+    void make(const std::string& alias) { rvtest::makeCatalogueTable(db, folder.path(), alias); }
 
     void fillIndices() {
         tables::WorkArea& t = db.area("TIndices");

@@ -22,18 +22,13 @@ const std::vector<FieldDef> kAdjustRowFields = {
 
 std::vector<FieldDef> indexFields() {
     std::vector<FieldDef> f = {{"Anio", 'N', 4, 0}};
-    for (const char* m : {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto",
-                          "Septiembre", "Octubre", "Noviembre", "Diciembre"})
-        f.push_back({m, 'N', 20, 7});
+    for (const char* m : rvtest::kMonths) f.push_back({m, 'N', 20, 7});
     for (const char* m : {"EneInt", "FebInt", "MarInt", "AbrInt", "MayInt", "JunInt", "JulInt",
                           "AgoInt", "SepInt", "OctInt", "NovInt", "DicInt"})
         f.push_back({m, 'N', 20, 7});
     return f;
 }
 
-const char* const kMonths[12] = {"Enero",      "Febrero", "Marzo",     "Abril",
-                                 "Mayo",       "Junio",   "Julio",     "Agosto",
-                                 "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 const char* const kRates[12] = {"EneInt", "FebInt", "MarInt", "AbrInt", "MayInt", "JunInt",
                                 "JulInt", "AgoInt", "SepInt", "OctInt", "NovInt", "DicInt"};
 
@@ -96,8 +91,7 @@ void finishRecord(tables::WorkArea& a) {
 RefTables::RefTables() {
     const Template& tpl = emptyTables();
     folder = makeTempFolder();
-    for (const auto& entry : std::filesystem::directory_iterator(tpl.folder))
-        std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    rvtest::copyFiles(tpl.folder, folder);
     db.setDefaultFolder(folder);
     for (int i = 0; i < 5; ++i) {
         check(db.open(kFiles[i], kAliases[i], tables::OpenMode::Shared), kFiles[i]);
@@ -156,7 +150,7 @@ void RefTables::addYear(int anio, const Months& inpc, const Months& rates) {
     check(t.appendBlank(), "append TIndices");
     t.put("Anio", static_cast<double>(anio));
     for (int i = 0; i < 12; ++i) {
-        t.put(kMonths[i], inpc[static_cast<std::size_t>(i)]);
+        t.put(rvtest::kMonths[i], inpc[static_cast<std::size_t>(i)]);
         t.put(kRates[i], rates[static_cast<std::size_t>(i)]);
     }
     finishRecord(t);

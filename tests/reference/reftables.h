@@ -6,6 +6,7 @@
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
 #include "reference/factors.h"
+#include "support/tables.h"
 
 #include <array>
 #include <cctype>
@@ -45,9 +46,7 @@ inline bool sameName(std::string a, std::string b) {
     return a == b;
 }
 
-inline format::Date D(int y, int m, int d) {
-    return format::Date::fromYMD(y, m, d);
-}
+using rvtest::D;
 
 class RefTables {
 public:
