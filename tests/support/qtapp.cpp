@@ -6,12 +6,6 @@
 
 #include <memory>
 
-// Referenced from the link line (see CMakeLists.txt) so that the linker keeps this
-// object, whose only job is the static registration below, out of the static library.
-extern "C" {
-int rvTestQtAppAnchor = 0;
-}
-
 namespace {
 
 class QtAppEnvironment : public ::testing::Environment {
