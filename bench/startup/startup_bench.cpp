@@ -24,7 +24,7 @@ public:
     void stop(const std::string& t, const std::string&) override {
         std::fprintf(stderr, "%s\n", t.c_str());
     }
-    bool yesNo(const std::string&, const std::string&) override { return true; }
+    bool yesNo(const std::string&, const std::string&, bool) override { return true; }
     void showReport(const std::vector<std::string>&, const std::string&,
                     const std::string&) override {}
 };

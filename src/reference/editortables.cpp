@@ -233,7 +233,7 @@ bool BORRA(EditorEnv& env, TableKind kind, const HeaderBuffer& buffer, std::uint
     const TableEditorTraits& traits = editorTraits(kind);
     tables::WorkArea& header = env.db.area(traits.headerAlias);
     tables::WorkArea& rows = env.db.area(traits.rowAlias);
-    if (!env.ui.yesNo("¿Desea borrar el registro?")) return false;
+    if (!env.ui.yesNo("¿Desea borrar el registro?", "Select an option", false)) return false;
     limitRows(env.db, traits.rowAlias, buffer.Numero.value());
     const std::vector<std::uint32_t> recnos = visibleRecnos(rows);
     // Every row is locked before any is deleted, so a row held elsewhere leaves the

@@ -167,6 +167,7 @@ TEST(TableEditor, BorrarAsksAndDeletesTheTableWithItsRows) {
     ASSERT_EQ(t.ui.calls.size(), 1u);
     EXPECT_EQ(t.ui.calls[0].kind, "yesNo");
     EXPECT_EQ(t.ui.calls[0].text, "¿Desea borrar el registro?");
+    EXPECT_FALSE(t.ui.calls[0].defaultYes); // No is preselected
 
     t.ui.answers = {true};
     EXPECT_TRUE(reference::BORRA(t.env, TableKind::Tarifa, buffer(4, 2), recno));

@@ -13,7 +13,9 @@ public:
     virtual void info(const std::string& text, const std::string& title = "Information") = 0;
     virtual void alert(const std::string& text, const std::string& title = "Alert") = 0;
     virtual void stop(const std::string& text, const std::string& title = "Stop") = 0;
-    virtual bool yesNo(const std::string& text, const std::string& title = "Select an option") = 0;
+    // defaultYes false preselects No, for questions whose yes destroys data.
+    virtual bool yesNo(const std::string& text, const std::string& title = "Select an option",
+                       bool defaultYes = true) = 0;
     // Shows a line-list report and returns when the preview is closed.
     virtual void showReport(const std::vector<std::string>& lines, const std::string& header,
                             const std::string& title = {}) = 0;
@@ -27,6 +29,7 @@ public:
         std::string text;
         std::string title;
         std::vector<std::string> lines;
+        bool defaultYes = true; // for "yesNo": which answer was preselected
     };
     std::vector<Call> calls;
     std::vector<bool> answers;
@@ -40,8 +43,9 @@ public:
     void stop(const std::string& text, const std::string& title = "Stop") override {
         calls.push_back({"stop", text, title, {}});
     }
-    bool yesNo(const std::string& text, const std::string& title = "Select an option") override {
-        calls.push_back({"yesNo", text, title, {}});
+    bool yesNo(const std::string& text, const std::string& title = "Select an option",
+               bool defaultYes = true) override {
+        calls.push_back({"yesNo", text, title, {}, defaultYes});
         if (answers.empty()) return true;
         bool a = answers.front();
         answers.erase(answers.begin());

@@ -3,8 +3,6 @@
 #include "platform/format/codepage.h"
 #include "platform/kit/base/dialogs.h"
 #include "platform/kit/base/gradient.h"
-#include "platform/kit/base/qtprompter.h"
-#include "reference/ui/nodefaultprompter.h"
 #include "ui_TABLAS_CATALOGO.h"
 #include "ui_TABLAS_GRALES.h"
 
@@ -255,14 +253,7 @@ void TableFormDialog::cancelar() {
 
 void TableFormDialog::borrar() {
     if (mMode == EditMode::Edita) {
-        // The question of a delete has No preselected.
-        if (auto* qt = dynamic_cast<kit::QtPrompter*>(&mEnv.ui)) {
-            NoDefaultPrompter ask(*qt);
-            EditorEnv env{mEnv.db, ask, mEnv.retry};
-            BORRA(env, mKind, buffer(), mHeaderRecno);
-        } else {
-            BORRA(mEnv, mKind, buffer(), mHeaderRecno);
-        }
+        BORRA(mEnv, mKind, buffer(), mHeaderRecno);
     }
     reject();
 }

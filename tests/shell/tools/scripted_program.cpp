@@ -22,7 +22,7 @@ public:
     void info(const std::string& t, const std::string& ti) override { say("info", t, ti); }
     void alert(const std::string& t, const std::string& ti) override { say("alert", t, ti); }
     void stop(const std::string& t, const std::string& ti) override { say("stop", t, ti); }
-    bool yesNo(const std::string& t, const std::string& ti) override {
+    bool yesNo(const std::string& t, const std::string& ti, bool) override {
         say("yesNo", t, ti);
         return true;
     }

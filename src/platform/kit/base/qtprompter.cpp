@@ -36,11 +36,11 @@ void QtPrompter::stop(const std::string& text, const std::string& title) {
     box(mParent, QMessageBox::Critical, text, title);
 }
 
-bool QtPrompter::yesNo(const std::string& text, const std::string& title) {
+bool QtPrompter::yesNo(const std::string& text, const std::string& title, bool defaultYes) {
     QMessageBox m(QMessageBox::Question, q(title), q(text), QMessageBox::Yes | QMessageBox::No,
                   mParent);
     m.setObjectName(QStringLiteral("kitMessageBox"));
-    m.setDefaultButton(QMessageBox::Yes);
+    m.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return m.exec() == QMessageBox::Yes;
 }
 

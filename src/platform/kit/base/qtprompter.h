@@ -17,7 +17,8 @@ public:
     void info(const std::string& text, const std::string& title = "Information") override;
     void alert(const std::string& text, const std::string& title = "Alert") override;
     void stop(const std::string& text, const std::string& title = "Stop") override;
-    bool yesNo(const std::string& text, const std::string& title = "Select an option") override;
+    bool yesNo(const std::string& text, const std::string& title = "Select an option",
+               bool defaultYes = true) override;
     void showReport(const std::vector<std::string>& lines, const std::string& header,
                     const std::string& title = {}) override;
 
