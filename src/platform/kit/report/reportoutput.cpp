@@ -47,9 +47,9 @@ QString toQString(const std::filesystem::path& p) {
     return QString::fromStdU16String(p.u16string());
 }
 
-// Draws on a PDF printer set up by the caller, into a temporary file renamed into place.
-bool printPdfInPlace(QPrinter& printer, const std::filesystem::path& path,
-                     const ReportDocument& doc) {
+} // namespace
+
+bool writePdfInPlace(QPrinter& printer, const std::filesystem::path& path, const PrintJob& job) {
     const QFileInfo target(toQString(path));
     QTemporaryFile temp(target.absoluteDir().filePath(
         QStringLiteral(".%1.XXXXXX.pdf").arg(target.completeBaseName())));
@@ -61,10 +61,17 @@ bool printPdfInPlace(QPrinter& printer, const std::filesystem::path& path,
     temp.close();
     printer.setOutputFileName(tempName);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    if (!printReport(printer, doc)) return false;
+    if (!job(printer)) return false;
     std::error_code ec;
     std::filesystem::rename(tempName.toStdU16String(), path, ec);
     return !ec; // on failure the temporary file goes with `temp`
+}
+
+namespace {
+
+bool printPdfInPlace(QPrinter& printer, const std::filesystem::path& path,
+                     const ReportDocument& doc) {
+    return writePdfInPlace(printer, path, [&doc](QPrinter& p) { return printReport(p, doc); });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QPageSize>
 
 #include <filesystem>
+#include <functional>
 
 class QPrinter;
 
@@ -22,6 +23,13 @@ void setUpReportPrinter(QPrinter& printer, const ReportDocument& doc);
 // Lays the report out for the printer's current page and draws every page. False when
 // the printer cannot be drawn on (a PDF file that cannot be created, for one).
 bool printReport(QPrinter& printer, const ReportDocument& doc);
+
+// Whatever draws a whole print job on a printer; false when it cannot draw.
+using PrintJob = std::function<bool(QPrinter&)>;
+
+// Runs a print job on a printer the caller has set up (page layout, document name) as a
+// PDF file, through a temporary file in the same folder that is renamed into place.
+bool writePdfInPlace(QPrinter& printer, const std::filesystem::path& path, const PrintJob& job);
 
 // Writes the report as a PDF file on pages of the given layout, through a temporary
 // file in the same folder that is renamed into place; an existing file is replaced

@@ -24,10 +24,13 @@ QPrinter* setUp(QPrinter* printer, const ReportDocument& doc) {
 } // namespace
 
 ReportPreview::ReportPreview(const ReportDocument& doc, QPrinter* printer, QWidget* parent)
-    : QPrintPreviewDialog(setUp(printer, doc), parent), mDoc(doc), mPrinter(printer) {
+    : ReportPreview([doc](QPrinter& p) { return printReport(p, doc); }, setUp(printer, doc),
+                    parent) {}
+
+ReportPreview::ReportPreview(PrintJob job, QPrinter* printer, QWidget* parent)
+    : QPrintPreviewDialog(printer, parent), mJob(std::move(job)), mPrinter(printer) {
     setWindowTitle(reportCaption());
-    connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { printReport(*p, mDoc); });
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { mJob(*p); });
 
     mSavePdf = new QAction(QStringLiteral("Guardar PDF"), this);
     mSavePdf->setObjectName(QStringLiteral("savePdf"));
@@ -42,8 +45,11 @@ ReportPreview::ReportPreview(const ReportDocument& doc, QPrinter* printer, QWidg
 }
 
 bool ReportPreview::savePdf(const QString& fileName) {
-    return writeReportPdf(std::filesystem::path(fileName.toStdU16String()), mDoc,
-                          mPrinter->pageLayout());
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setDocName(mPrinter->docName());
+    pdf.setPageLayout(mPrinter->pageLayout());
+    return writePdfInPlace(pdf, std::filesystem::path(fileName.toStdU16String()), mJob);
 }
 
 void ReportPreview::askSavePdf() {

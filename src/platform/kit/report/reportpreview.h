@@ -2,6 +2,7 @@
 // The report preview: Qt's print preview (paging, zoom, page set-up, printing) with a
 // "Guardar PDF" command, captioned "FiveWin Report".
 #include "platform/kit/report/reportdocument.h"
+#include "platform/kit/report/reportoutput.h"
 
 #include <QPrintPreviewDialog>
 
@@ -15,15 +16,17 @@ class ReportPreview : public QPrintPreviewDialog {
 public:
     // The printer must outlive the dialog; it is set up for the report here.
     ReportPreview(const ReportDocument& doc, QPrinter* printer, QWidget* parent = nullptr);
+    // A preview of any print job; the caller has set the printer up for it.
+    ReportPreview(PrintJob job, QPrinter* printer, QWidget* parent = nullptr);
 
     QAction* savePdfAction() const { return mSavePdf; }
-    // Writes the report as laid out in the preview (its page size and orientation).
+    // Writes the job as laid out in the preview (its page size and orientation).
     bool savePdf(const QString& fileName);
 
 private:
     void askSavePdf();
 
-    ReportDocument mDoc;
+    PrintJob mJob;
     QPrinter* mPrinter;
     QAction* mSavePdf = nullptr;
 };
