@@ -151,17 +151,27 @@ format::Number FACTORINPC(Env& env, format::Date a, format::Date s, format::Numb
 format::Number ISRTARIFA154(Env& env, format::Number base, format::Date d,
                             format::Number& WM_NTABISR, Tarifa154& breakdown) {
     const std::optional<int> numero = TABLAENVIGOR(env, "Tablas", d);
-    tables::WorkArea* rows = env.db.find("Con_Tab");
-    if (!numero || rows == nullptr) {
+    if (!numero) {
         env.ui.info("No existe la tabla de isr seleccionada");
         return Number(0);
     }
-    tables::WorkArea& header = env.db.area("Tablas");
-    WM_NTABISR = header.getN("Numero");
-    const int rengs = static_cast<int>(header.getN("Rengs").value());
+    return ISRTARIFA154TABLA(env, base, *numero, WM_NTABISR, breakdown);
+}
+
+format::Number ISRTARIFA154TABLA(Env& env, format::Number base, int numero,
+                                 format::Number& WM_NTABISR, Tarifa154& breakdown) {
+    tables::WorkArea* header = env.db.find("Tablas");
+    tables::WorkArea* rows = env.db.find("Con_Tab");
+    if (header != nullptr) header->setOrder("numero");
+    if (header == nullptr || rows == nullptr || !header->seek(format::STRZERO(numero, 3))) {
+        env.ui.info("No existe la tabla de isr seleccionada");
+        return Number(0);
+    }
+    WM_NTABISR = header->getN("Numero");
+    const int rengs = static_cast<int>(header->getN("Rengs").value());
 
     const std::vector<TariffRow> table =
-        readRows<TariffRow>(*rows, *numero, [](tables::WorkArea& r) {
+        readRows<TariffRow>(*rows, numero, [](tables::WorkArea& r) {
             return TariffRow{r.getN("LInf"), r.getN("LSup"), r.getN("Cuota"), r.getN("POrc")};
         });
     if (table.empty()) {

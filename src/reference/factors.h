@@ -47,4 +47,8 @@ format::Number FACTORINPC(Env& env, format::Date a, format::Date s, format::Numb
 format::Number ISRTARIFA154(Env& env, format::Number base, format::Date d,
                             format::Number& WM_NTABISR, Tarifa154& breakdown);
 
+// The same tariff with the table of that number, whatever table is in force.
+format::Number ISRTARIFA154TABLA(Env& env, format::Number base, int numero,
+                                 format::Number& WM_NTABISR, Tarifa154& breakdown);
+
 } // namespace reference

@@ -67,6 +67,14 @@ std::string inpcLine(int month, int year, Number value) {
            format::TRANSFORM(value.value(), "9999.999999999999");
 }
 
+// A rate field holds 7 decimals.
+constexpr double kRateUnits = 1e7;
+
+long long rateUnits(Number rate) {
+    const double v = rate.value() * kRateUnits;
+    return static_cast<long long>(v < 0 ? v - 0.5 : v + 0.5);
+}
+
 std::string_view trimRight(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
@@ -180,9 +188,18 @@ format::Number INTERES(Env& env, format::Date s, format::Date e) {
     const int startYear = s.year();
     const int endYear = e.year();
 
+    // The rates are decimal fractions with few places. Added as doubles, a long run of
+    // them (1.13 every month for years) drifts below its decimal sum, and the surcharge
+    // rounded from it can lose a centavo; so they are added as whole units of the
+    // field's last decimal, which is exact, and the sum is the double nearest to it.
     Number sum(0);
+    long long units = 0;
     auto add = [&](int from, int to) {
-        for (int i = from; i <= to; ++i) sum += years.get(rateField(i));
+        for (int i = from; i <= to; ++i) {
+            const Number rate = years.get(rateField(i));
+            sum += rate; // for the places the sum is shown with
+            units += rateUnits(rate);
+        }
     };
 
     if (startYear == endYear) {
@@ -199,7 +216,7 @@ format::Number INTERES(Env& env, format::Date s, format::Date e) {
         add(1, lastMonth);
     }
     years.release();
-    return sum;
+    return Number(static_cast<double>(units) / kRateUnits, sum.ints(), sum.decs());
 }
 
 } // namespace reference

@@ -24,7 +24,8 @@ format::Number FACT(Env& env, std::string_view mode, format::Date s, format::Dat
 format::Number CALCULAACTUALIZACION(Env& env, format::Number amount, format::Date s, format::Date e,
                                     UpdateVars& vars);
 
-// Surcharge percentage of a period: the plain sum of the monthly rates (0 after a failure).
+// Surcharge percentage of a period: the exact decimal sum of the monthly rates, not
+// rounded (0 after a failure).
 format::Number INTERES(Env& env, format::Date s, format::Date e);
 
 } // namespace reference

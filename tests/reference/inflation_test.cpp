@@ -453,16 +453,30 @@ TEST(Interes, SumsTheCompletedMonths) {
     }
 }
 
-TEST(Interes, PublishedRateIsNotRounded) {
+TEST(Interes, RatesAreSummedExactlyAndNotRounded) {
     RefTables t;
     t.addYear(2010, {}, reftest::RATES113);
     published(t);
-    // Due 10/11/2010, paid 20/02/2012: 16 months at 1.13 % = 18.08 %, summed as it comes.
-    double sum = 0;
-    for (int i = 0; i < 16; ++i) sum += 1.13;
+    // Due 10/11/2010, paid 20/02/2012: 16 months at 1.13 % = 18.08 %, the double nearest
+    // to the decimal sum (adding the doubles one by one drifts away from it).
     Number p = reference::INTERES(t.env, D(2010, 11, 10), D(2012, 2, 20));
-    EXPECT_EQ(p.value(), sum);
-    EXPECT_NEAR(p.value(), 18.08, 1e-9);
+    EXPECT_EQ(p.value(), 18.08);
+
+    // Nine months at 1.13 % (January to September 2011): 10.17 %. Added as doubles they
+    // make 10.169999999999998, and the surcharge on 150.00 then rounds 15.25499... down
+    // to 15.25 instead of 15.255 up to 15.26.
+    double drift = 0;
+    for (int i = 0; i < 9; ++i) drift += 1.13;
+    ASSERT_NE(drift, 10.17);
+    Number nine = reference::INTERES(t.env, D(2011, 1, 15), D(2011, 9, 20));
+    EXPECT_EQ(nine.value(), 10.17);
+    EXPECT_DOUBLE_EQ(format::ROUND(Number::lit("150.00") * (nine / Number(100)), 2).value(), 15.26);
+
+    // Rates with more decimals keep every one of them.
+    t.setYearField(2011, "EneInt", 0.1234567);
+    t.setYearField(2011, "FebInt", 2.0000001);
+    EXPECT_EQ(reference::INTERES(t.env, D(2011, 1, 15), D(2011, 2, 20)).value(), 2.1234568);
+    EXPECT_TRUE(t.ui.calls.empty());
 }
 
 TEST(Interes, MissingYears) {
