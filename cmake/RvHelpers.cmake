@@ -1,6 +1,7 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 set_property(GLOBAL PROPERTY RV_CORE_TARGETS "")
+set_property(GLOBAL PROPERTY RV_SUBSYSTEM_TARGETS "")
 
 # rv_core_library(name SOURCES ... [LINKS ...])
 # A calculation or platform library that must never link Qt Widgets.
@@ -63,7 +64,9 @@ function(_rv_link_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# A core library that reaches Qt Widgets is a build error.
+# A core library that reaches Qt Widgets is a build error. So is a subsystem library
+# that reaches the shell, the top of the program, and a program-state library that
+# reaches any subsystem: the program-wide state sits below every subsystem.
 function(rv_check_core_targets)
   get_property(cores GLOBAL PROPERTY RV_CORE_TARGETS)
   foreach(t ${cores})
@@ -74,6 +77,23 @@ function(rv_check_core_targets)
       endif()
     endforeach()
   endforeach()
+  get_property(subsystems GLOBAL PROPERTY RV_SUBSYSTEM_TARGETS)
+  foreach(t ${subsystems})
+    _rv_link_closure(${t} closure)
+    foreach(l ${closure})
+      if(l MATCHES "^rv_shell(_ui)?$" AND NOT t MATCHES "^rv_shell(_ui)?$")
+        message(FATAL_ERROR "${t} is a subsystem library and must not link ${l}")
+      endif()
+    endforeach()
+  endforeach()
+  if(TARGET rv_program_state)
+    _rv_link_closure(rv_program_state closure)
+    foreach(l ${closure})
+      if(l IN_LIST subsystems)
+        message(FATAL_ERROR "rv_program_state must not link the subsystem library ${l}")
+      endif()
+    endforeach()
+  endif()
 endfunction()
 
 # rv_subsystem(name CORE_LINKS ... UI_LINKS ...)
@@ -92,6 +112,7 @@ function(rv_subsystem name)
     target_include_directories(rv_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(rv_${name} INTERFACE ${A_CORE_LINKS})
   endif()
+  set_property(GLOBAL APPEND PROPERTY RV_SUBSYSTEM_TARGETS rv_${name} rv_${name}_ui)
   file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
   if(ui_sources)

@@ -1,10 +1,10 @@
 // The seller loops of the alienation calculations: the time of one run against the
 // number of sellers in AuxVen (it must grow linearly).
 #include "alienation/calculation.h"
+#include "alienation/handover.h"
 #include "datastore/catalogue.h"
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
-#include "shell/programstate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,8 +104,8 @@ void landOnly(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Tables t(n);
     kit::RecordingPrompter ui;
-    shell::ProgramState program;
-    alienation::CalcEnv env{{t.db, ui}, program, {}};
+    alienation::Handover handover;
+    alienation::CalcEnv env{{t.db, ui}, handover, {}};
     alienation::CalcState s;
     alienation::declare(s, {alienation::CaseKind::SoloTerreno, true}, Date::fromYMD(2011, 3, 15));
     s.WM_DFCOMPRATERR = Date::fromYMD(2001, 3, 16);
@@ -122,8 +122,8 @@ void differentDates(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Tables t(n);
     kit::RecordingPrompter ui;
-    shell::ProgramState program;
-    alienation::CalcEnv env{{t.db, ui}, program, {}};
+    alienation::Handover handover;
+    alienation::CalcEnv env{{t.db, ui}, handover, {}};
     alienation::CalcState s;
     alienation::declare(s, {alienation::CaseKind::TerrConst, true}, Date::fromYMD(2011, 3, 15));
     s.WM_DTFCOMPRA = Date::fromYMD(1999, 3, 15);

@@ -1,7 +1,5 @@
 #include "alienation/calcstate.h"
 
-#include "shell/programstate.h"
-
 #include <algorithm>
 #include <cctype>
 
@@ -188,16 +186,16 @@ VarInfo makeInfo(std::string name, VarType type, unsigned screens, bool deductio
 template <class T>
 VarInfo scalar(std::string name, T CalcState::*m, unsigned screens, bool deductionsOnly = false) {
     VarInfo v = makeInfo(std::move(name), typeOf<T>(), screens, deductionsOnly);
-    v.get = [m](const CalcState& s, const shell::ProgramState&) { return valueOf(s.*m); };
-    v.set = [m](CalcState& s, shell::ProgramState&, const VarValue& x) { return assign(s.*m, x); };
+    v.get = [m](const CalcState& s, const Handover&) { return valueOf(s.*m); };
+    v.set = [m](CalcState& s, Handover&, const VarValue& x) { return assign(s.*m, x); };
     return v;
 }
 
-template <class T> VarInfo programScalar(std::string name, T shell::ProgramState::*m) {
+template <class T> VarInfo programScalar(std::string name, T Handover::*m) {
     VarInfo v = makeInfo(std::move(name), typeOf<T>(), kMaskAll, false);
     v.program = true;
-    v.get = [m](const CalcState&, const shell::ProgramState& p) { return valueOf(p.*m); };
-    v.set = [m](CalcState&, shell::ProgramState& p, const VarValue& x) { return assign(p.*m, x); };
+    v.get = [m](const CalcState&, const Handover& p) { return valueOf(p.*m); };
+    v.set = [m](CalcState&, Handover& p, const VarValue& x) { return assign(p.*m, x); };
     return v;
 }
 
@@ -403,12 +401,12 @@ std::vector<VarInfo> buildTable() {
 
     // Declared by the case menus (or by a reopened screen) and the program's hand-over.
     t.push_back(RV_VAR(WM_CTIPOCALCULO, kMaskAll));
-    t.push_back(programScalar("WM_NDIF", &shell::ProgramState::WM_NDIF));
-    t.push_back(programScalar("WM_DADQSUP", &shell::ProgramState::WM_DADQSUP));
-    t.push_back(programScalar("WM_NADQSUP", &shell::ProgramState::WM_NADQSUP));
-    t.push_back(programScalar("WM_DENASUP", &shell::ProgramState::WM_DENASUP));
-    t.push_back(programScalar("WM_NENASUP", &shell::ProgramState::WM_NENASUP));
-    t.push_back(programScalar("WM_NCONSUP", &shell::ProgramState::WM_NCONSUP));
+    t.push_back(programScalar("WM_NDIF", &Handover::WM_NDIF));
+    t.push_back(programScalar("WM_DADQSUP", &Handover::WM_DADQSUP));
+    t.push_back(programScalar("WM_NADQSUP", &Handover::WM_NADQSUP));
+    t.push_back(programScalar("WM_DENASUP", &Handover::WM_DENASUP));
+    t.push_back(programScalar("WM_NENASUP", &Handover::WM_NENASUP));
+    t.push_back(programScalar("WM_NCONSUP", &Handover::WM_NCONSUP));
     return t;
 }
 
@@ -582,8 +580,8 @@ std::vector<const VarInfo*> screenVariables(Screen screen) {
     return out;
 }
 
-bool restoreVariable(CalcState& s, shell::ProgramState& program, Screen screen,
-                     std::string_view name, const VarValue& value) {
+bool restoreVariable(CalcState& s, Handover& program, Screen screen, std::string_view name,
+                     const VarValue& value) {
     const VarInfo* v = findVariable(name, screen);
     if (v == nullptr || v->isSlots()) return false;
     return v->set(s, program, value);

@@ -6,8 +6,9 @@
 // calcVariables() says which screen declares which, and maps every name (and its
 // 10-character saved name) to its member.
 //
-// The six excess-land hand-over variables are program-wide and live in
-// shell::ProgramState; the table reaches them too.
+// The six excess-land hand-over variables outlive a screen and live in Handover;
+// the table reaches them too.
+#include "alienation/handover.h"
 #include "platform/format/date.h"
 #include "platform/format/number.h"
 #include "reference/factors.h"
@@ -20,10 +21,6 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
-
-namespace shell {
-struct ProgramState;
-}
 
 namespace alienation {
 
@@ -370,7 +367,7 @@ struct VarInfo {
     VarType type = VarType::Number;
     unsigned screens = kMaskAll; // the case families that declare it
     bool deductionsOnly = false; // declared only by the screens with deductions
-    bool program = false;        // a program-wide hand-over variable (shell::ProgramState)
+    bool program = false;        // a program-wide hand-over variable (alienation::Handover)
 
     bool isSlots() const;
     // Saved with a calculation: its name begins with "WM" and it is not an array.
@@ -378,8 +375,8 @@ struct VarInfo {
 
     // Scalars (every type but the slot arrays). set answers false and changes
     // nothing when the value's type does not fit the variable.
-    std::function<VarValue(const CalcState&, const shell::ProgramState&)> get;
-    std::function<bool(CalcState&, shell::ProgramState&, const VarValue&)> set;
+    std::function<VarValue(const CalcState&, const Handover&)> get;
+    std::function<bool(CalcState&, Handover&, const VarValue&)> set;
     // Slot arrays: element i, 0-based.
     std::function<VarValue(const CalcState&, int)> getAt;
     std::function<bool(CalcState&, int, const VarValue&)> setAt;
@@ -404,7 +401,7 @@ std::vector<const VarInfo*> screenVariables(Screen screen);
 // cut to 10 characters) goes into the screen's variable of that name. False, and
 // nothing changes, for a name the screen does not have, an array, or a value of
 // another type.
-bool restoreVariable(CalcState& s, shell::ProgramState& program, Screen screen,
-                     std::string_view name, const VarValue& value);
+bool restoreVariable(CalcState& s, Handover& handover, Screen screen, std::string_view name,
+                     const VarValue& value);
 
 } // namespace alienation

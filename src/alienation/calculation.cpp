@@ -3,7 +3,7 @@
 #include "alienation/costbasis.h"
 #include "alienation/deductions.h"
 #include "alienation/dwelling.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 #include <algorithm>
 #include <optional>
@@ -334,7 +334,8 @@ tables::Status CALCULASOLOTERRENO(CalcEnv& env, CalcState& s, std::string_view t
 
     // The land-only run of an excess land: the consideration is the whole property's.
     OnePeriod in{s.WM_NUTILIDAD_1560, s.WM_NPRECIOVENTA_1525, s.WM_NANIOSTERR_1526,
-                 env.program.WM_NDIF == Number(0) ? s.WM_NPRECIOVENTA_1525 : env.program.WM_NCONSUP,
+                 env.handover.WM_NDIF == Number(0) ? s.WM_NPRECIOVENTA_1525
+                                                   : env.handover.WM_NCONSUP,
                  s.WM_NDEDACT_1559};
     if (tables::Status st = sellersOnePeriod(env, s, *av, in); !st)
         return failedSellers(s, st, false);

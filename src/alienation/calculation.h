@@ -2,16 +2,13 @@
 // The five alienation calculations: from the inputs of a screen to each seller's row
 // in AuxVen and the results in the calculation state, then the report.
 #include "alienation/calcstate.h"
+#include "alienation/handover.h"
 #include "platform/tables/status.h"
 #include "reference/factors.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
-
-namespace shell {
-struct ProgramState;
-}
 
 namespace alienation {
 
@@ -35,7 +32,7 @@ using ReportHook = std::function<void(CalcState& s, ReportId report, const std::
 // program-wide hand-over variables, and the report step (empty: no report shown).
 struct CalcEnv {
     reference::Env ref;
-    shell::ProgramState& program;
+    Handover& handover;
     ReportHook onReport;
 };
 

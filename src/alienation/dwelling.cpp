@@ -1,6 +1,6 @@
 #include "alienation/dwelling.h"
 
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 namespace alienation {
 
@@ -56,7 +56,7 @@ bool dwellingStep(kit::Prompter& ui, CalcState& s, CaseKind kind) {
     return true;
 }
 
-UdiNotice udiNotice(CalcState& s, shell::ProgramState& program, CaseKind kind) {
+UdiNotice udiNotice(CalcState& s, Handover& program, CaseKind kind) {
     UdiNotice n;
     n.price = dwellingBasePrice(s, kind);
     program.WM_NCONSUP = n.price;
@@ -93,7 +93,7 @@ UdiNotice udiNotice(CalcState& s, shell::ProgramState& program, CaseKind kind) {
     return n;
 }
 
-ExcessNotice CALCULAEXCEDENTE(CalcState& s, shell::ProgramState& program, CaseKind kind) {
+ExcessNotice CALCULAEXCEDENTE(CalcState& s, Handover& program, CaseKind kind) {
     ExcessNotice n;
     n.land = s.WM_NSUPTERR;
     n.builtTimes3 = Number(3) * s.WM_NSUPCONS;
@@ -122,7 +122,7 @@ ExcessNotice CALCULAEXCEDENTE(CalcState& s, shell::ProgramState& program, CaseKi
     return n;
 }
 
-bool takeExcessLand(CalcState& s, const shell::ProgramState& program) {
+bool takeExcessLand(CalcState& s, const Handover& program) {
     if (program.WM_NDIF <= Number(0)) return false;
     s.WM_DFCOMPRATERR = program.WM_DADQSUP;
     s.WM_NACOSTOCOMPRATERR = program.WM_NADQSUP;
@@ -132,7 +132,7 @@ bool takeExcessLand(CalcState& s, const shell::ProgramState& program) {
     return true;
 }
 
-void clearExcessLand(shell::ProgramState& program, bool keepConsideration) {
+void clearExcessLand(Handover& program, bool keepConsideration) {
     program.WM_NDIF = Number(0);
     program.WM_DADQSUP = Date();
     program.WM_DENASUP = Date();

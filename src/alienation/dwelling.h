@@ -4,11 +4,8 @@
 // the excess-land computation serve the UDI field of the combined screens, which show
 // the dialogs.
 #include "alienation/calcstate.h"
+#include "alienation/handover.h"
 #include "platform/kit/prompter.h"
-
-namespace shell {
-struct ProgramState;
-}
 
 namespace alienation {
 
@@ -37,7 +34,7 @@ struct UdiNotice {
     bool exempt = false;    // excess ≤ 0
     bool asksAreas = false; // exempt and a combined case: ask the square metres next
 };
-UdiNotice udiNotice(CalcState& s, shell::ProgramState& program, CaseKind kind);
+UdiNotice udiNotice(CalcState& s, Handover& program, CaseKind kind);
 
 // CALCULAEXCEDENTE: the excess land from WM_NSUPTERR and WM_NSUPCONS, its prorated
 // cost and price into the hand-over variables, and WLSALECALCULO := true. Answers what
@@ -50,16 +47,16 @@ struct ExcessNotice {
     std::string costText; // empty when there is no excess
     std::string priceText;
 };
-ExcessNotice CALCULAEXCEDENTE(CalcState& s, shell::ProgramState& program, CaseKind kind);
+ExcessNotice CALCULAEXCEDENTE(CalcState& s, Handover& program, CaseKind kind);
 
 // A new land-only calculation that follows an excess land (WM_NDIF > 0) takes the
 // acquisition date and cost, the sale and payment dates and the price from the
 // hand-over. Answers whether it did.
-bool takeExcessLand(CalcState& s, const shell::ProgramState& program);
+bool takeExcessLand(CalcState& s, const Handover& program);
 
 // Clears the hand-over: dates empty, amounts 0. The land-only screens clear all six
 // when they close; the 80/20 screen without deductions clears all but WM_NCONSUP when
 // it opens.
-void clearExcessLand(shell::ProgramState& program, bool keepConsideration = false);
+void clearExcessLand(Handover& program, bool keepConsideration = false);
 
 } // namespace alienation

@@ -2,7 +2,7 @@
 
 #include "alienation/report.h"
 #include "datastore/reportheader.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 namespace alienation {
 

@@ -2,6 +2,7 @@
 
 #include "datastore/messages.h"
 #include "platform/format/codepage.h"
+#include "platform/format/months.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -44,12 +45,8 @@ std::vector<FieldDef> sellerFields() {
 
 std::vector<FieldDef> indicesFields() {
     std::vector<FieldDef> f = {N("Anio", 4)};
-    for (const char* m : {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto",
-                          "Septiembre", "Octubre", "Noviembre", "Diciembre"})
-        f.push_back(N(m, 20, 7));
-    for (const char* m : {"EneInt", "FebInt", "MarInt", "AbrInt", "MayInt", "JunInt", "JulInt",
-                          "AgoInt", "SepInt", "OctInt", "NovInt", "DicInt"})
-        f.push_back(N(m, 20, 7));
+    for (int m = 1; m <= 12; ++m) f.push_back(N(format::inpcField(m).data(), 20, 7));
+    for (int m = 1; m <= 12; ++m) f.push_back(N(format::rateField(m).data(), 20, 7));
     return f;
 }
 

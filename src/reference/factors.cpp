@@ -1,7 +1,7 @@
 #include "reference/factors.h"
 
 #include "datastore/messages.h"
-#include "reference/months.h"
+#include "platform/format/months.h"
 
 #include <string>
 #include <vector>
@@ -115,7 +115,7 @@ format::Number FACTORINPC(Env& env, format::Date a, format::Date s, format::Numb
     };
 
     if (!seekYear(a.year())) return Number(1);
-    const Number olderIndex = t->getN(inpcField(a.month()));
+    const Number olderIndex = t->getN(format::inpcField(a.month()));
 
     // The newer index is the month before the sale, one month further back when that
     // one has not been published yet.
@@ -135,8 +135,8 @@ format::Number FACTORINPC(Env& env, format::Date a, format::Date s, format::Numb
         }
     } else {
         if (!seekYear(y)) return Number(1);
-        newerIndex = t->getN(inpcField(m - 1));
-        if (newerIndex == Number(0)) newerIndex = t->getN(inpcField(m - 2));
+        newerIndex = t->getN(format::inpcField(m - 1));
+        if (newerIndex == Number(0)) newerIndex = t->getN(format::inpcField(m - 2));
     }
 
     // Division by a zero index gives 0, which the floor below turns into 1.

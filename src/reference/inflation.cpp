@@ -1,6 +1,6 @@
 #include "reference/inflation.h"
 
-#include "reference/months.h"
+#include "platform/format/months.h"
 
 #include <string>
 
@@ -63,7 +63,7 @@ private:
 
 // "INPC " + month name + " " + year + "   " + value: the printed trail of one index.
 std::string inpcLine(int month, int year, Number value) {
-    return "INPC " + std::string(monthName10(month)) + " " + std::to_string(year) + "   " +
+    return "INPC " + std::string(format::monthName10(month)) + " " + std::to_string(year) + "   " +
            format::TRANSFORM(value.value(), "9999.999999999999");
 }
 
@@ -95,7 +95,7 @@ format::Number FACT(Env& env, std::string_view mode, format::Date s, format::Dat
     const int olderMonth = s.month() == 1 ? 12 : s.month() - 1;
     const int olderYear = s.month() == 1 ? s.year() - 1 : s.year();
     if (!years.take(olderYear, true, kNoTable)) return Number(0);
-    Number older = years.get(inpcField(olderMonth));
+    Number older = years.get(format::inpcField(olderMonth));
     vars.WVAR1 = inpcLine(olderMonth, olderYear, older);
 
     // Newer index: the record sought first is locked; a fall-back into the previous year
@@ -131,7 +131,7 @@ format::Number FACT(Env& env, std::string_view mode, format::Date s, format::Dat
         }
     }
     if (!years.take(recordYear, true, kNoTable)) return Number(0);
-    Number newer = years.get(inpcField(month));
+    Number newer = years.get(format::inpcField(month));
     int newerYear = recordYear;
     int newerMonth = month;
     if (newer == Number(0)) {
@@ -140,7 +140,7 @@ format::Number FACT(Env& env, std::string_view mode, format::Date s, format::Dat
             if (!years.take(newerYear, false, kNoTable)) return Number(0);
         }
         newerMonth = fallbackMonth;
-        newer = years.get(inpcField(newerMonth));
+        newer = years.get(format::inpcField(newerMonth));
     }
 
     if (older == Number(0)) {
@@ -196,7 +196,7 @@ format::Number INTERES(Env& env, format::Date s, format::Date e) {
     long long units = 0;
     auto add = [&](int from, int to) {
         for (int i = from; i <= to; ++i) {
-            const Number rate = years.get(rateField(i));
+            const Number rate = years.get(format::rateField(i));
             sum += rate; // for the places the sum is shown with
             units += rateUnits(rate);
         }

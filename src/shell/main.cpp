@@ -1,13 +1,15 @@
 // rerevoru: the calculator's main program. It takes no arguments; its program
 // folder is the folder it is started in.
 #include "datastore/ui/qtmeterrunner.h"
+#include "platform/kit/base/errordialog.h"
 #include "platform/kit/base/qtprompter.h"
+#include "shell/startup.h"
 #include "shell/ui/program.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    kit::GuardedApplication app(argc, argv, shell::PROGRAMFOLDER());
     QApplication::setApplicationName(QStringLiteral("rerevoru"));
     kit::QtPrompter ui;
     datastore::ui::QtMeterRunner meter;

@@ -2,6 +2,7 @@
 
 #include "datastore/catalogue.h"
 #include "platform/format/codepage.h"
+#include "platform/format/months.h"
 
 #include <array>
 #include <functional>
@@ -18,7 +19,7 @@ const char* const kAtencion = "¡ ATENCION !";
 
 // Searches TIndices from its latest year backwards for the latest month whose field
 // is not 0; `field` names month m's field and `picture` formats the value.
-std::string latestMonth(tables::Engine& db, const std::function<std::string(int)>& field,
+std::string latestMonth(tables::Engine& db, const std::function<std::string_view(int)>& field,
                         std::string_view picture, const std::string& none) {
     std::string result = none;
     tables::WorkArea* a = db.find("TIndices");
@@ -30,7 +31,7 @@ std::string latestMonth(tables::Engine& db, const std::function<std::string(int)
         for (int m = 12; m >= 1; --m) {
             const format::Number v = a->getN(field(m));
             if (v.value() != 0) {
-                result = format::ALLTRIM(MONTHNAME(m)) + " " +
+                result = std::string(format::monthName(m)) + " " +
                          format::STRZERO(a->getN("Anio").value(), 4) + " (" +
                          format::ALLTRIM(format::TRANSFORM(v.value(), picture)) + ")";
                 found = true;
@@ -69,20 +70,6 @@ std::filesystem::path PROGRAMFOLDER() {
 
 std::string DEFAULTURLACTUA() {
     return std::string("http://") + RV_UPDATE_HOST + "/Corvana";
-}
-
-const std::string& MONTHNAME(int m) {
-    static const std::array<std::string, 12> names = {
-        "Enero     ", "Febrero   ", "Marzo     ", "Abril     ", "Mayo      ", "Junio     ",
-        "Julio     ", "Agosto    ", "Septiembre", "Octubre   ", "Noviembre ", "Diciembre "};
-    return names.at(static_cast<std::size_t>(m - 1));
-}
-
-std::string INDEXFIELD(int m) {
-    return format::RTRIM(MONTHNAME(m));
-}
-std::string RATEFIELD(int m) {
-    return MONTHNAME(m).substr(0, 3) + "Int";
 }
 
 tables::Status PREPARAINICIA(tables::Engine& db, ProgramState& st) {
@@ -135,28 +122,12 @@ tables::Status PREPARAINICIA(tables::Engine& db, ProgramState& st) {
     return tables::Status::success();
 }
 
-format::Number CARGASALARIODEF(tables::Engine& db) {
-    tables::WorkArea* a = db.find("SalMin");
-    if (!a) return format::Number(0);
-    a->goTop();
-    switch (static_cast<int>(a->getN("Zona").value())) {
-    case 1:
-        return a->getN("A");
-    case 2:
-        return a->getN("B");
-    case 3:
-        return a->getN("C");
-    default:
-        return format::Number(0);
-    }
-}
-
 std::string BUSCAULTIMOINPC(tables::Engine& db) {
-    return latestMonth(db, INDEXFIELD, "99999.9999", "No hay indices");
+    return latestMonth(db, format::inpcField, "99999.9999", "No hay indices");
 }
 
 std::string BUSCAULTIMATASA(tables::Engine& db) {
-    return latestMonth(db, RATEFIELD, "99.99", "No hay tasas");
+    return latestMonth(db, format::rateField, "99.99", "No hay tasas");
 }
 
 std::string BUSCAULTIMA154(tables::Engine& db) {

@@ -5,7 +5,8 @@
 #include "platform/format/number.h"
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
+#include "shell/state/salario.h"
 
 #include <filesystem>
 #include <string>
@@ -25,9 +26,6 @@ std::string DEFAULTURLACTUA();
 // A failure leaves an existing file untouched and is returned with a Spanish message.
 tables::Status PREPARAINICIA(tables::Engine& db, ProgramState& st);
 
-// Daily minimum wage of the zone in use: SalMin.Zona 1, 2, 3 gives A, B, C; else 0.
-format::Number CARGASALARIODEF(tables::Engine& db);
-
 // The four status texts, in upper case.
 std::string BUSCAULTIMOINPC(tables::Engine& db);
 std::string BUSCAULTIMATASA(tables::Engine& db);
@@ -45,12 +43,6 @@ void LEEDATOSNOTARIO(tables::Engine& db, ProgramState& st);
 std::string WINDOWTITLE(const ProgramState& st);
 // The message bar's text.
 std::string MESSAGEBARTEXT(const ProgramState& st);
-
-// Month names padded to 10 characters; name m (1..12) trimmed is the TIndices field
-// of that month's index, its first three letters + "Int" the surcharge-rate field.
-const std::string& MONTHNAME(int m);
-std::string INDEXFIELD(int m);
-std::string RATEFIELD(int m);
 
 struct StartResult {
     bool run = false; // false: the program ends now with exitCode

@@ -3,10 +3,10 @@
 // one adjustment table, INPC values) and AuxVen, built through the table engine in a
 // temporary folder with the catalogue's fields and tags.
 #include "alienation/calculation.h"
+#include "alienation/handover.h"
 #include "datastore/catalogue.h"
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
-#include "shell/programstate.h"
 #include "support/catalogue_tables.h"
 #include "support/tables.h"
 
@@ -50,9 +50,9 @@ protected:
     TempFolder folder;
     tables::Engine db;
     kit::RecordingPrompter ui;
-    shell::ProgramState program;
+    Handover handover;
     std::vector<std::pair<std::string, std::string>> reports; // (report, argument)
-    CalcEnv env{{db, ui}, program, {}};
+    CalcEnv env{{db, ui}, handover, {}};
 
     void SetUp() override {
         // The tables are built once per test program and copied for every test.

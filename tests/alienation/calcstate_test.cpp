@@ -1,6 +1,6 @@
 #include "alienation/calcstate.h"
 
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,7 @@ TEST(CalcState, DeclareGivesInitialValues) {
 
 TEST(CalcState, AccessorsReadAndWriteMembers) {
     CalcState s;
-    shell::ProgramState p;
+    Handover p;
     const Screen land{CaseKind::SoloTerreno, true};
 
     const VarInfo* price = findVariable("WM_NPRECIO", land);
@@ -172,7 +172,7 @@ TEST(CalcState, AccessorsReadAndWriteMembers) {
     EXPECT_TRUE(best->set(s, p, VarValue(Number(1.2345, 10, 4))));
     EXPECT_EQ(s.WM_NMEJORFACTORTERR_1527.value_or(0), Number(1.2345, 10, 4));
 
-    // Hand-over variables live in the program state.
+    // Hand-over variables live in the hand-over struct.
     const VarInfo* dif = findVariable("wm_ndif", land);
     ASSERT_NE(dif, nullptr);
     EXPECT_TRUE(dif->program);
@@ -208,7 +208,7 @@ TEST(CalcState, AccessorsReadAndWriteMembers) {
 // names of other screens and unknown names are ignored.
 TEST(CalcState, RestoreFromSavedNames) {
     CalcState s;
-    shell::ProgramState p;
+    Handover p;
     const Screen land{CaseKind::SoloTerreno, false};
     declare(s, land, Date::fromYMD(2011, 3, 15));
     EXPECT_TRUE(restoreVariable(s, p, land, "WM_NPRECIO", VarValue(Number(1200000.0, 10, 2))));

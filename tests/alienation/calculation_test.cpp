@@ -254,8 +254,8 @@ TEST_F(Calculation, NonTaxedPercentageAppliedOnceOverTwoRuns) {
 // whole property's price.
 TEST_F(Calculation, LandOnlyAfterExcessLandTakesTheWholeConsideration) {
     open(CaseKind::SoloTerreno, false);
-    program.WM_NDIF = Number(200);
-    program.WM_NCONSUP = N2(5000000);
+    handover.WM_NDIF = Number(200);
+    handover.WM_NCONSUP = N2(5000000);
     s.WM_DFCOMPRATERR = D(2011, 1, 10);
     s.WM_NACOSTOCOMPRATERR = N2(400000);
     s.WM_NPRECIOVENTA_1525 = N2(1200000);

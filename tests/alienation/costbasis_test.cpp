@@ -2,7 +2,7 @@
 #include "alienation/costbasis.h"
 #include "alienation/dwelling.h"
 
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +171,7 @@ TEST(Dwelling, UdiNoticeOffersTheLandValues) {
                           {CaseKind::SoloConstruccion, 0, 0, false}};
     for (const Case& c : cases) {
         CalcState s;
-        shell::ProgramState p;
+        Handover p;
         s.WM_NVALUDI = Number(4.5, 2, 5);
         s.WM_NCACOSTOCOMPRA = Number(900);
         s.WM_NCATCOSTOCOMPRA = Number(300);
@@ -192,7 +192,7 @@ TEST(Dwelling, UdiNoticeOffersTheLandValues) {
                              "109-15 a) de L.I.S.R.");
     }
     CalcState s;
-    shell::ProgramState p;
+    Handover p;
     s.WM_NVALUDI = Number(4.5, 2, 5);
     s.WM_NPRECIOVENTA_1525 = Number(9000000);
     const UdiNotice n = udiNotice(s, p, CaseKind::SoloConstruccion);
@@ -216,7 +216,7 @@ TEST(Dwelling, ExcessLand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.land) + "/" + std::to_string(c.built));
         CalcState s;
-        shell::ProgramState p;
+        Handover p;
         p.WM_DADQSUP = D(1999, 1, 1); // left from before
         s.WM_DCFCOMPRA = D(2005, 6, 1);
         s.WM_DTFCOMPRA = D(2001, 2, 1);
@@ -249,7 +249,7 @@ TEST(Dwelling, ExcessLand) {
     }
     // Different dates: the land's own acquisition date is handed over.
     CalcState s;
-    shell::ProgramState p;
+    Handover p;
     s.WM_DCFCOMPRA = D(2005, 6, 1);
     s.WM_DTFCOMPRA = D(2001, 2, 1);
     s.WM_NSUPTERR = Number(500);
@@ -260,7 +260,7 @@ TEST(Dwelling, ExcessLand) {
 
 TEST(Dwelling, HandOverToTheLandOnlyScreen) {
     CalcState s;
-    shell::ProgramState p;
+    Handover p;
     declare(s, {CaseKind::SoloTerreno, false}, D(2026, 1, 1));
     EXPECT_FALSE(takeExcessLand(s, p)); // nothing handed over
     EXPECT_EQ(s.WM_DFVENTA, D(2026, 1, 1));

@@ -13,7 +13,7 @@
 #include "datastore/catalogue.h"
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 #include "support/catalogue_tables.h"
 #include "support/tables.h"
 
@@ -72,6 +72,7 @@ public:
     tables::Engine db;
     kit::RecordingPrompter ui;
     shell::ProgramState program;
+    Handover handover;
 
     ReportTables() {
         db.setDefaultFolder(folder.path());

@@ -267,7 +267,7 @@ TEST(ReportHook, AsTheCalculationsReportStep) {
     ReportTables t;
     ReportCase c = terrenoSin();
     t.sellers(c.sellers);
-    CalcEnv env{{t.db, t.ui}, t.program, makeReportHook({t.db, t.ui}, t.program)};
+    CalcEnv env{{t.db, t.ui}, t.handover, makeReportHook({t.db, t.ui}, t.program)};
     env.onReport(c.state, ReportId::IMPRIMECALCULOTERRENOSIN, "");
     ASSERT_EQ(t.ui.calls.size(), 1u);
     EXPECT_EQ(t.ui.calls[0].text, "Lic. JUAN PEREZ  Notario Publico No.    7");
@@ -315,7 +315,7 @@ TEST(ReportHook, EveryCaseShowsItsReportAtTheEndOfTheRun) {
         s.WM_NCATCOSTOCOMPRA = s.WM_NCACCOSTOCOMPRA = M(100000);
         s.WM_DFECPAG = D(2011, 4, 20); // late: the split lines read TIndices
 
-        CalcEnv env{{t.db, t.ui}, t.program, makeReportHook({t.db, t.ui}, t.program)};
+        CalcEnv env{{t.db, t.ui}, t.handover, makeReportHook({t.db, t.ui}, t.program)};
         ASSERT_TRUE(calculate(env, s, k.screen));
         const kit::RecordingPrompter::Call* shown = nullptr;
         for (const auto& call : t.ui.calls)

@@ -1,6 +1,7 @@
 #include "../datastore/tempfolder.h"
 #include "datastore/catalogue.h"
 #include "platform/format/codepage.h"
+#include "platform/format/months.h"
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
@@ -252,10 +253,10 @@ protected:
             ASSERT_TRUE(a.appendBlank());
             ASSERT_TRUE(a.put("Anio", anio));
             for (auto [m, v] : inpc) {
-                ASSERT_TRUE(a.put(shell::INDEXFIELD(m), v));
+                ASSERT_TRUE(a.put(format::inpcField(m), v));
             }
             for (auto [m, v] : rates) {
-                ASSERT_TRUE(a.put(shell::RATEFIELD(m), v));
+                ASSERT_TRUE(a.put(format::rateField(m), v));
             }
             if (deleted) {
                 ASSERT_TRUE(a.deleteRecord());
@@ -336,11 +337,11 @@ TEST_F(StatusTextTest, AllTablesDeletedGiveNoTable) {
 }
 
 TEST(Startup, MonthFieldNames) {
-    EXPECT_EQ(shell::MONTHNAME(9), "Septiembre");
-    EXPECT_EQ(shell::MONTHNAME(5), "Mayo      ");
-    EXPECT_EQ(shell::INDEXFIELD(5), "Mayo");
-    EXPECT_EQ(shell::RATEFIELD(5), "MayInt");
-    EXPECT_EQ(shell::RATEFIELD(12), "DicInt");
+    EXPECT_EQ(format::monthName10(9), "Septiembre");
+    EXPECT_EQ(format::monthName10(5), "Mayo      ");
+    EXPECT_EQ(format::inpcField(5), "Mayo");
+    EXPECT_EQ(format::rateField(5), "MayInt");
+    EXPECT_EQ(format::rateField(12), "DicInt");
 }
 
 TEST(Startup, AProgramFolderTooLongForTheStartupTableStillWorks) {

@@ -4,7 +4,7 @@
 // wages.
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 class QWidget;
 

@@ -1,9 +1,9 @@
 #include "reference/ui/indiceseditordialog.h"
 
+#include "platform/format/months.h"
 #include "platform/kit/base/dialogs.h"
 #include "platform/kit/base/gradient.h"
 #include "reference/editorindices.h"
-#include "reference/months.h"
 #include "ui_TINDICES_CATALOGO.h"
 #include "ui_TINDICES_GRALES.h"
 
@@ -16,19 +16,19 @@ std::vector<kit::GridColumn> IndicesEditorDialog::columns(Values values, EditorE
     const bool inpc = values == Values::Inpc;
     const std::string picture = inpc ? "99999.999999999999" : "999.999";
     for (std::size_t m = 0; m < 12; ++m) {
-        const std::string field(inpc ? INPC_FIELDS[m] : RATE_FIELDS[m]);
-        cols.push_back(
-            {QString::fromUtf8(INPC_FIELDS[m].data(), static_cast<int>(INPC_FIELDS[m].size())),
-             field,
-             {},
-             picture,
-             picture,
-             inpc ? 110 : 82,
-             right,
-             0,
-             [&env, field](tables::WorkArea& a, format::Number v, int) {
-                 return storeCell(env, a, field, v);
-             }});
+        const std::string field(inpc ? format::INPC_FIELDS[m] : format::RATE_FIELDS[m]);
+        cols.push_back({QString::fromUtf8(format::INPC_FIELDS[m].data(),
+                                          static_cast<int>(format::INPC_FIELDS[m].size())),
+                        field,
+                        {},
+                        picture,
+                        picture,
+                        inpc ? 110 : 82,
+                        right,
+                        0,
+                        [&env, field](tables::WorkArea& a, format::Number v, int) {
+                            return storeCell(env, a, field, v);
+                        }});
     }
     return cols;
 }

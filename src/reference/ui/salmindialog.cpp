@@ -1,7 +1,7 @@
 #include "reference/ui/salmindialog.h"
 
 #include "platform/kit/base/dialogs.h"
-#include "shell/startup.h"
+#include "shell/state/salario.h"
 #include "ui_SALMIN_GRALES.h"
 
 #include <QRegularExpressionValidator>

@@ -1,7 +1,7 @@
 #pragma once
 // The minimum wages of the three zones and the zone in use.
 #include "reference/editorindices.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 #include <QDialog>
 

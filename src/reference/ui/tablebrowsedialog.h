@@ -6,7 +6,7 @@
 #include "platform/kit/report/tablelisting.h"
 #include "reference/editortables.h"
 #include "reference/ui/gridheaderbrowse.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 #include <QDialog>
 #include <QUrl>

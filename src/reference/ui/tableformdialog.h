@@ -4,7 +4,7 @@
 #include "platform/kit/grid/gridmodel.h"
 #include "platform/kit/grid/gridview.h"
 #include "reference/editortables.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 #include <QDialog>
 

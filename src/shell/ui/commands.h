@@ -1,26 +1,12 @@
 #pragma once
-// The handlers of the command table that this build holds.
-#include "platform/kit/prompter.h"
-#include "platform/tables/engine.h"
-#include "shell/programstate.h"
-#include "shell/ui/ribbonbar.h"
-
-#include <QWidget>
-
-#include <functional>
+// The handlers of the ribbon's commands, gathered from every subsystem.
+#include "shell/state/commands.h"
 
 namespace shell::ui {
 
-struct CommandEnv {
-    std::function<QWidget*()> parent; // the main window, once it exists
-    tables::Engine& db;
-    ProgramState& st;
-    kit::Prompter& ui;
-    // Ends the program at once (a table that cannot be reopened).
-    std::function<void(int exitCode)> endProgram;
-};
+using CommandEnv = shell::CommandContext;
 
-// Handler of every command whose screens are built; the env must outlive the map.
+// Every subsystem's handlers; the env must outlive the map.
 HandlerMap BUILTINHANDLERS(CommandEnv& env);
 
 } // namespace shell::ui

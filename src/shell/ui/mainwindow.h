@@ -2,8 +2,8 @@
 // The program's main window: the notary's title, the ribbon bar, the message bar and
 // the four status lines. Closing it asks "¿Desea salir?" first.
 #include "platform/kit/prompter.h"
-#include "shell/programstate.h"
 #include "shell/startup.h"
+#include "shell/state/programstate.h"
 #include "shell/ui/ribbonbar.h"
 
 #include <QFont>

@@ -4,7 +4,7 @@
 #include "datastore/meter.h"
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 #include <QWidget>
 

@@ -1,6 +1,7 @@
 #include "shell/ui/ribbonbar.h"
 
 #include "platform/kit/base/dialogs.h"
+#include "platform/kit/base/errordialog.h"
 #include "platform/kit/base/gradient.h"
 
 #include <QFontMetrics>
@@ -96,8 +97,12 @@ RibbonBar::RibbonBar(QWidget* parent, const std::filesystem::path& programFolder
             } else {
                 Handler fn = h->second;
                 const std::filesystem::path prog = programFolder;
-                connect(b, &QToolButton::clicked, this, [fn, c, prog, workingFolder] {
-                    fn(COMMANDARGS(c, prog, workingFolder ? workingFolder() : std::string()));
+                connect(b, &QToolButton::clicked, this, [this, fn, c, prog, workingFolder] {
+                    // A fault inside a command ends that command, not the program: the
+                    // user is back at the main window with the tables still open.
+                    kit::runGuarded(window(), c.caption, prog, [&] {
+                        fn(COMMANDARGS(c, prog, workingFolder ? workingFolder() : std::string()));
+                    });
                 });
             }
             mButtons.push_back(b);

@@ -2,6 +2,7 @@
 // The ribbon bar: seven tabs with one group of large buttons each, and the exit
 // button on the bar itself. It is the program's command table on screen.
 #include "shell/commandtable.h"
+#include "shell/state/commands.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -14,9 +15,8 @@
 
 namespace shell::ui {
 
-// A command's handler, given the arguments of its button.
-using Handler = std::function<void(const std::vector<std::string>& args)>;
-using HandlerMap = std::map<std::string, Handler>;
+using shell::Handler;
+using shell::HandlerMap;
 
 class RibbonBar : public QTabWidget {
     Q_OBJECT

@@ -242,7 +242,6 @@ TEST_F(MainWindowTest, ReindexarEndsTheProgramWhenATableCannotBeReopened) {
     EXPECT_EQ(endedWith, 1);
 }
 
-#if __has_include("reference/ui/editors.h")
 // Closes whatever dialog the command opens, once it shows.
 void closeNextDialog(bool* seen) {
     QTimer::singleShot(20, [seen] {
@@ -270,6 +269,5 @@ TEST_F(MainWindowTest, TheReferenceEditorButtonsOpenTheirDialogs) {
     }
     EXPECT_TRUE(w->isVisible());
 }
-#endif
 
 } // namespace

@@ -2,10 +2,7 @@
 
 #include <QMessageBox>
 
-#if __has_include("platform/kit/report/linereport.h")
 #include "platform/kit/report/linereport.h"
-#define RV_HAVE_LINE_REPORT 1
-#endif
 
 namespace kit {
 
@@ -46,13 +43,7 @@ bool QtPrompter::yesNo(const std::string& text, const std::string& title, bool d
 
 void QtPrompter::showReport(const std::vector<std::string>& lines, const std::string& header,
                             const std::string& title) {
-#ifdef RV_HAVE_LINE_REPORT
     kit::showLineReport(mParent, lines, header, title);
-#else
-    (void)lines;
-    (void)header;
-    (void)title;
-#endif
 }
 
 } // namespace kit

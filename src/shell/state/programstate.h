@@ -1,5 +1,6 @@
 #pragma once
 // The program-wide variables of a run: created at start, read by every command.
+// The calculators' own variables live in their subsystems' state structs.
 #include "platform/format/date.h"
 #include "platform/format/number.h"
 
@@ -18,14 +19,6 @@ struct ProgramState {
         "{ { 0.50, nRGB( 194, 217, 240 ),16711164 },{.5,16711164,nRGB(191,219,255) } }";
     std::string WBGRADFOL = "{ {1,nRGB( 252, 252, 254 ), nRGB( 191,219,255 ) }}";
     format::Number W_NSALMINZONA; // daily minimum wage of the zone in use
-
-    // Excess-land hand-over between the alienation screens.
-    format::Number WM_NDIF;
-    format::Number WM_NADQSUP;
-    format::Number WM_NENASUP;
-    format::Number WM_NCONSUP;
-    format::Date WM_DADQSUP;
-    format::Date WM_DENASUP;
 
     std::filesystem::path workingFolder() const { return programFolder / "datos"; }
 };

@@ -1,0 +1,7 @@
+#include "acquisition/ui/commands.h"
+
+namespace acquisition::ui {
+
+void registerCommands(shell::HandlerMap&, shell::CommandContext&) {}
+
+} // namespace acquisition::ui

@@ -1,0 +1,10 @@
+#pragma once
+// The ribbon commands whose screens this subsystem holds.
+#include "shell/state/commands.h"
+
+namespace acquisition::ui {
+
+// Adds this subsystem's handlers to h; ctx outlives them.
+void registerCommands(shell::HandlerMap& h, shell::CommandContext& ctx);
+
+} // namespace acquisition::ui
