@@ -1,6 +1,5 @@
 #include "acquisition/calcstate.h"
 
-#include "shell/programstate.h"
 
 #include <cctype>
 #include <type_traits>
@@ -62,21 +61,21 @@ VarInfo makeInfo(std::string name, VarType type) {
 template <class T> VarInfo scalar(std::string name, T CalcState::*m, bool articleOnly = false) {
     VarInfo v = makeInfo(std::move(name), typeOf<T>());
     v.articleOnly = articleOnly;
-    v.get = [m](const CalcState& s, const shell::ProgramState&) { return VarValue(s.*m); };
-    v.set = [m](CalcState& s, shell::ProgramState&, const VarValue& x) { return assign(s.*m, x); };
+    v.get = [m](const CalcState& s, const alienation::Handover&) { return VarValue(s.*m); };
+    v.set = [m](CalcState& s, alienation::Handover&, const VarValue& x) { return assign(s.*m, x); };
     return v;
 }
 
-template <class T> VarInfo programScalar(std::string name, T shell::ProgramState::*m) {
+template <class T> VarInfo programScalar(std::string name, T alienation::Handover::*m) {
     VarInfo v = makeInfo(std::move(name), typeOf<T>());
     v.program = true;
-    v.get = [m](const CalcState&, const shell::ProgramState& p) { return VarValue(p.*m); };
-    v.set = [m](CalcState&, shell::ProgramState& p, const VarValue& x) { return assign(p.*m, x); };
+    v.get = [m](const CalcState&, const alienation::Handover& p) { return VarValue(p.*m); };
+    v.set = [m](CalcState&, alienation::Handover& p, const VarValue& x) { return assign(p.*m, x); };
     return v;
 }
 
 #define RV_VAR(member) scalar(#member, &CalcState::member)
-#define RV_PVAR(member) programScalar(#member, &shell::ProgramState::member)
+#define RV_PVAR(member) programScalar(#member, &alienation::Handover::member)
 
 std::vector<VarInfo> buildTable() {
     std::vector<VarInfo> t;
@@ -143,7 +142,7 @@ const VarInfo* findVariable(std::string_view name, Kind kind) {
     return nullptr;
 }
 
-bool restoreVariable(CalcState& s, shell::ProgramState& program, std::string_view name,
+bool restoreVariable(CalcState& s, alienation::Handover& program, std::string_view name,
                      const VarValue& value) {
     const VarInfo* v = findVariable(name, s.kind);
     if (!v) return false;

@@ -2,6 +2,7 @@
 // The state of one acquisition wizard: the six calculation types with their texts,
 // the variables a wizard declares when it opens and discards when it closes, and the
 // table that maps each variable's name (and its 10-character saved name) to its member.
+#include "alienation/handover.h"
 #include "platform/format/date.h"
 #include "platform/format/number.h"
 
@@ -12,9 +13,6 @@
 #include <variant>
 #include <vector>
 
-namespace shell {
-struct ProgramState;
-}
 
 namespace acquisition {
 
@@ -76,10 +74,10 @@ struct VarInfo {
     std::string savedName; // its first 10 characters
     VarType type = VarType::Number;
     bool articleOnly = false; // declared by the article wizards only
-    bool program = false;     // a program-wide variable (shell::ProgramState)
-    std::function<VarValue(const CalcState&, const shell::ProgramState&)> get;
+    bool program = false;     // an excess-land hand-over variable (alienation::Handover)
+    std::function<VarValue(const CalcState&, const alienation::Handover&)> get;
     // False, and nothing changes, when the value's type does not fit.
-    std::function<bool(CalcState&, shell::ProgramState&, const VarValue&)> set;
+    std::function<bool(CalcState&, alienation::Handover&, const VarValue&)> set;
 };
 
 // Every variable of a wizard that begins with "WM_" and the program-wide ones that do
@@ -96,7 +94,7 @@ const VarInfo* findVariable(std::string_view name, Kind kind);
 // its own full name (names of at most 10 characters); names cut to 10 characters
 // leave the longer variables at their initial values. False, and nothing changes, for
 // an unknown name or a value of another type.
-bool restoreVariable(CalcState& s, shell::ProgramState& program, std::string_view name,
+bool restoreVariable(CalcState& s, alienation::Handover& handover, std::string_view name,
                      const VarValue& value);
 
 } // namespace acquisition

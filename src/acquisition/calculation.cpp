@@ -1,7 +1,7 @@
 #include "acquisition/calculation.h"
 
 #include "datastore/reportheader.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 #include <string_view>
 

@@ -55,7 +55,7 @@ TEST(AcquisitionState, TheConsiderationBelongsToTheArticleWizards) {
 TEST(AcquisitionState, AReopenBringsBackTheNamesOfTenCharactersOnly) {
     CalcState s;
     declare(s, Kind::Art153, rvtest::D(2012, 5, 10));
-    shell::ProgramState program;
+    alienation::Handover program;
     EXPECT_TRUE(restoreVariable(s, program, "WM_NAVALUO", M(1234.5)));
     EXPECT_TRUE(restoreVariable(s, program, "WM_NCONTRA", M(99)));
     EXPECT_TRUE(restoreVariable(s, program, "WM_CNOFACT", std::string("ESC-15")));

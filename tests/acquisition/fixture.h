@@ -5,7 +5,7 @@
 #include "acquisition/calculation.h"
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 #include "support/catalogue_tables.h"
 #include "support/tables.h"
 
