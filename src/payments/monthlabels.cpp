@@ -1,12 +1,12 @@
 #include "payments/monthlabels.h"
 
-#include "reference/months.h"
+#include "platform/format/months.h"
 
 namespace payments {
 
 std::string monthLabel(int month, int year) {
     if (month < 1 || month > 12) return {};
-    return std::string(reference::INPC_FIELDS[static_cast<std::size_t>(month - 1)]) + " " +
+    return std::string(format::monthName(month)) + " " +
            format::STRZERO(year, 4);
 }
 
