@@ -42,16 +42,36 @@ WRITEFILESREPLACING(const std::vector<std::pair<std::filesystem::path, std::stri
 
 tables::Status COMMITSTAGED(
     const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& tempToFinal) {
+    // The files replaced are set aside until every new one is in place, so a failure
+    // halfway puts the old set back instead of leaving a mix of old and new files.
     std::error_code ec;
-    for (std::size_t i = 0; i < tempToFinal.size(); ++i) {
-        std::filesystem::rename(tempToFinal[i].first, tempToFinal[i].second, ec);
-        if (ec) {
-            for (std::size_t j = i; j < tempToFinal.size(); ++j)
-                std::filesystem::remove(tempToFinal[j].first, ec);
-            return tables::Status::failure("No se pudo escribir el archivo " +
-                                           tempToFinal[i].second.string());
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> setAside; // final, backup
+    std::vector<std::filesystem::path> placed;
+    auto rollBack = [&]() {
+        for (const auto& p : placed) std::filesystem::remove(p, ec);
+        for (const auto& [final, backup] : setAside) std::filesystem::rename(backup, final, ec);
+        for (const auto& [tmp, final] : tempToFinal) std::filesystem::remove(tmp, ec);
+    };
+    for (const auto& [tmp, final] : tempToFinal) {
+        std::error_code step;
+        if (std::filesystem::exists(final, step)) {
+            std::filesystem::path backup = final;
+            backup += ".anterior.tmp";
+            std::filesystem::rename(final, backup, step);
+            if (step) {
+                rollBack();
+                return tables::Status::failure("No se pudo escribir el archivo " + final.string());
+            }
+            setAside.emplace_back(final, backup);
         }
+        std::filesystem::rename(tmp, final, step);
+        if (step) {
+            rollBack();
+            return tables::Status::failure("No se pudo escribir el archivo " + final.string());
+        }
+        placed.push_back(final);
     }
+    for (const auto& [final, backup] : setAside) std::filesystem::remove(backup, ec);
     return tables::Status::success();
 }
 

@@ -23,8 +23,9 @@ tables::Status WRITEFILEREPLACING(const std::filesystem::path& path, std::string
 tables::Status
 WRITEFILESREPLACING(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
 
-// Renames staged temporary files into place, in order; on a failure removes the
-// temporary files not yet renamed and names the failing destination.
+// Renames staged temporary files into place, in order. On a failure every file
+// replaced so far is put back, the temporary files are removed and the failing
+// destination is named.
 tables::Status COMMITSTAGED(
     const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& tempToFinal);
 

@@ -110,3 +110,25 @@ TEST(DeclaranotTest, AReadOnlyFolderIsReportedWithItsPath) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StagedFilesTest, AFailureHalfwayPutsTheOldFilesBack) {
+    testing_rv::TempProgramFolder dir(false, false);
+    const auto a = dir.prog() / "V.MEC";
+    const auto b = dir.prog() / "VE.dbf";
+    testing_rv::writeFile(a, "old a");
+    testing_rv::writeFile(datastore::TEMPBESIDE(a), "new a");
+    // The second file's temporary file is missing: its rename fails.
+    const auto s =
+        datastore::COMMITSTAGED({{datastore::TEMPBESIDE(a), a}, {datastore::TEMPBESIDE(b), b}});
+    EXPECT_FALSE(s.ok);
+    EXPECT_NE(s.message.find(b.string()), std::string::npos) << s.message;
+    EXPECT_EQ(testing_rv::readFile(a), "old a");
+    EXPECT_FALSE(std::filesystem::exists(b));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.prog())) ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+} // namespace
