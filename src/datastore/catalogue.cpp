@@ -4,6 +4,8 @@
 #include "platform/format/codepage.h"
 #include "platform/format/months.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <system_error>
 
@@ -179,14 +181,18 @@ std::vector<TableDef> makeCatalogue() {
     };
 }
 
-// Creates one table, seeds it and gives it its tags.
-tables::Status createTable(tables::Engine& db, const TableDef& t,
-                           const std::filesystem::path& path) {
-    if (auto s = db.create(path.string(), t.fields); !s) return s;
-    if (t.tags.empty() && t.seed == Seed::None) return tables::Status::success();
-    const std::string alias = "__crea_" + t.alias;
-    if (auto s = db.open(path.string(), alias, tables::OpenMode::Exclusive); !s) return s;
-    tables::WorkArea& a = db.area(alias);
+// Text compared without regard to case or blanks: key expressions as other tools
+// may store them ("STRZERO( Numero, 3 )").
+std::string squeezed(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '\t')
+            out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return out;
+}
+
+// Seeds a table open in an exclusive area and gives it its tags.
+tables::Status seedAndTag(tables::WorkArea& a, const TableDef& t) {
     tables::Status result;
     if (t.seed != Seed::None) {
         result = a.appendBlank();
@@ -198,6 +204,114 @@ tables::Status createTable(tables::Engine& db, const TableDef& t,
     for (const TagDef& tag : t.tags) {
         if (!result) break;
         result = a.createTag(tag.name, tag.key, TAGCONDITION);
+    }
+    if (result) result = a.commit();
+    return result;
+}
+
+// Creates one table, seeds it and gives it its tags. The table is built whole under
+// a temporary name beside its place and then renamed into it, index first, so that
+// a program stopped half-way never leaves a table without its seed or its tags.
+tables::Status createTable(tables::Engine& db, const TableDef& t,
+                           const std::filesystem::path& path) {
+    const std::filesystem::path dir = path.parent_path();
+    const std::string stem = path.stem().string();
+    const std::filesystem::path tmpDbf = dir / ("~" + stem + ".dbf");
+    const std::filesystem::path tmpCdx = dir / ("~" + stem + ".cdx");
+    std::error_code ec;
+    std::filesystem::remove(tmpCdx, ec);
+    if (auto s = db.create(tmpDbf.string(), t.fields); !s) return s;
+    tables::Status result;
+    if (!t.tags.empty() || t.seed != Seed::None) {
+        const std::string alias = "__crea_" + t.alias;
+        result = db.open(tmpDbf.string(), alias, tables::OpenMode::Exclusive);
+        if (result) {
+            result = seedAndTag(db.area(alias), t);
+            db.close(alias);
+        }
+    }
+    // An existing table of that name in another case is the one replaced.
+    std::filesystem::path target = db.resolve(path.string());
+    if (target.empty()) target = path;
+    std::filesystem::path cdx = db.resolve((dir / stem).string(), ".cdx");
+    if (cdx.empty()) cdx = dir / (stem + ".cdx");
+    if (result && std::filesystem::exists(tmpCdx, ec))
+        std::filesystem::rename(tmpCdx, cdx, ec);
+    else if (result)
+        std::filesystem::remove(cdx, ec); // the old index belongs to the old table
+    if (result && ec) result = tables::Status::failure("No se puede reemplazar " + cdx.string());
+    if (result) std::filesystem::rename(tmpDbf, target, ec);
+    if (result && ec) result = tables::Status::failure("No se puede reemplazar " + target.string());
+    if (!result) {
+        std::filesystem::remove(tmpDbf, ec);
+        std::filesystem::remove(tmpCdx, ec);
+    }
+    return result;
+}
+
+// Every field of the catalogue, by name in any case and of its type; a wider field
+// serves (a number with the same decimals), a narrower one would cut what is stored.
+tables::Status checkFields(const TableDef& t, const tables::WorkArea& a) {
+    for (const tables::FieldDef& want : t.fields) {
+        const int pos = a.fieldPos(want.name);
+        if (pos < 0)
+            return tables::Status::failure("La tabla " + t.alias + " no tiene el campo " +
+                                           want.name);
+        const tables::FieldDef& have = a.fields()[static_cast<std::size_t>(pos)];
+        const bool number = want.type == 'N' && (have.type == 'N' || have.type == 'F');
+        const bool typeOk = have.type == want.type || number;
+        const bool sizeOk =
+            have.width >= want.width && (want.type != 'N' || have.decimals == want.decimals);
+        if (!typeOk || !sizeOk) {
+            auto shape = [](const tables::FieldDef& f) {
+                std::string s(1, f.type);
+                if (f.type == 'C' || f.type == 'N' || f.type == 'F') s += std::to_string(f.width);
+                if ((f.type == 'N' || f.type == 'F') && f.decimals > 0)
+                    s += "." + std::to_string(f.decimals);
+                return s;
+            };
+            return tables::Status::failure("El campo " + want.name + " de la tabla " + t.alias +
+                                           " es " + shape(have) + " y debe ser " + shape(want));
+        }
+    }
+    return tables::Status::success();
+}
+
+// The first catalogue tag the open table lacks (or holds with another key), or "".
+std::string missingTag(const TableDef& t, tables::WorkArea& a) {
+    const auto names = a.tagNames();
+    for (const TagDef& tag : t.tags) {
+        auto it = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+            return squeezed(n) == squeezed(tag.name);
+        });
+        if (it == names.end() || squeezed(a.tagKey(*it)) != squeezed(tag.key)) return tag.name;
+    }
+    return {};
+}
+
+// Gives a table whose index file is missing, unreadable or short of a tag its tags
+// again: an exclusive open, then every tag of the catalogue created anew.
+tables::Status rebuildTags(tables::Engine& db, const TableDef& t,
+                           const std::filesystem::path& path) {
+    // Something that is not a file where the index belongs (an empty folder) goes;
+    // anything else there stops the rebuild.
+    const std::filesystem::path dir = path.parent_path();
+    const std::string cdxName = format::UPPER(path.stem().string() + ".cdx");
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        if (format::UPPER(e.path().filename().string()) != cdxName) continue;
+        if (e.is_regular_file(ec)) continue;
+        std::filesystem::remove(e.path(), ec);
+        if (ec || std::filesystem::exists(e.path()))
+            return tables::Status::failure("No se puede reemplazar " + e.path().string());
+    }
+    const std::string alias = "__indices_" + t.alias;
+    if (auto s = db.open(path.string(), alias, tables::OpenMode::Exclusive); !s) return s;
+    tables::WorkArea& a = db.area(alias);
+    tables::Status result;
+    for (const TagDef& tag : t.tags) {
+        result = a.createTag(tag.name, tag.key, TAGCONDITION);
+        if (!result) break;
     }
     if (result) result = a.commit();
     db.close(alias);
@@ -257,10 +371,10 @@ tables::Status CREAARCHIVOS(tables::Engine& db, const std::filesystem::path& wor
         case Creation::EveryStart:
             break;
         }
+        // Another copy of the program working on this folder holds the form table:
+        // it stays as it is, and the opening that follows reports the folder busy.
+        if (t.creation == Creation::EveryStart && db.heldElsewhere(path)) continue;
         if (auto s = createTable(db, t, path); !s) {
-            // Another copy of the program working on this folder holds the form table:
-            // it stays as it is, and the opening that follows reports the folder busy.
-            if (t.creation == Creation::EveryStart && HELDELSEWHERE(db, path)) continue;
             db.closeAll();
             return tables::Status::failure("No pudo crearse la tabla " + path.string() + ": " +
                                            s.message);
@@ -273,15 +387,38 @@ tables::Status CREAARCHIVOS(tables::Engine& db, const std::filesystem::path& wor
 tables::Status YAABRELOS(tables::Engine& db, const std::filesystem::path& work,
                          const std::filesystem::path& prog, Meter& meter) {
     int n = 0;
+    const std::string text = "Abriendo Archivos...";
     for (const std::string& alias : OPENORDER()) {
         const TableDef& t = CATALOGUEENTRY(alias);
         const auto path = TABLEPATH(t, work, prog);
-        db.open(path.string(), t.alias, t.mode);
-        if (db.neterr()) return tables::Status::failure(t.alias);
+        auto failed = [&](const std::string& why) {
+            return tables::Status::failure("Tabla " + t.alias + ": " + why);
+        };
+        tables::Status s = db.open(path.string(), t.alias, t.mode);
+        if (db.neterr()) return failed(s.message);
+        if (s = checkFields(t, db.area(t.alias)); !s) return failed(s.message);
         if (!t.tags.empty()) {
-            // A table left without its index file by a failed reindex opens without
-            // it; the next reindex gives it back its tags.
-            db.area(t.alias).addIndex(path.stem().string());
+            // No figure may come from a table without the tags its lookups seek in: a
+            // missing, unreadable or short index file is rebuilt from the catalogue.
+            s = db.area(t.alias).addIndex(path.stem().string());
+            std::string why = s ? std::string() : s.message;
+            if (s) {
+                if (std::string tag = missingTag(t, db.area(t.alias)); !tag.empty())
+                    why = "el índice no tiene la etiqueta " + tag;
+            }
+            if (!why.empty()) {
+                meter.setText(text + "\nReconstruyendo los índices de " + t.alias);
+                db.close(t.alias);
+                if (s = rebuildTags(db, t, path); !s)
+                    return failed(why + "; no se pudo reconstruir: " + s.message);
+                meter.setText(text);
+                s = db.open(path.string(), t.alias, t.mode);
+                if (db.neterr()) return failed(s.message);
+                if (s = db.area(t.alias).addIndex(path.stem().string()); !s)
+                    return failed(s.message);
+                if (std::string tag = missingTag(t, db.area(t.alias)); !tag.empty())
+                    return failed("el índice no tiene la etiqueta " + tag);
+            }
         }
         meter.set(++n);
     }
@@ -294,7 +431,10 @@ bool ABREARCHIVOS(tables::Engine& db, const std::filesystem::path& work,
     meter.run("Abriendo Archivos...", static_cast<int>(OPENORDER().size()),
               [&](Meter& m) { result = YAABRELOS(db, work, prog, m); });
     if (!result) {
-        ERRORADMI(ui, 1);
+        // Message 1 as it stands, then which table and why, so that a busy table is
+        // told from a damaged one.
+        const AppMessage m = ERRORADMITEXT(1);
+        ui.stop(m.text + "\n\n" + result.message, m.title);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // in the GUI kit's progress-meter dialog; tests and batch runs use NullMeterRunner.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace datastore {
 
@@ -12,6 +13,8 @@ public:
     // Moves the meter to pos (of the total given to the runner) and lets pending
     // window messages run.
     virtual void set(int pos) = 0;
+    // Replaces the text line above the meter.
+    virtual void setText(const std::string& text) { (void)text; }
 };
 
 class MeterRunner {
@@ -26,6 +29,7 @@ public:
 class NullMeterRunner : public MeterRunner {
 public:
     std::string lastText;
+    std::vector<std::string> texts; // every text line shown, the first one included
     int lastTotal = 0;
     int lastPos = 0;
     void run(const std::string& text, int total,
@@ -34,8 +38,10 @@ public:
             NullMeterRunner& r;
             explicit M(NullMeterRunner& rr) : r(rr) {}
             void set(int pos) override { r.lastPos = pos; }
+            void setText(const std::string& t) override { r.texts.push_back(t); }
         } m(*this);
         lastText = text;
+        texts.push_back(text);
         lastTotal = total;
         action(m);
     }

@@ -14,19 +14,28 @@ void reopenStartupTable(tables::Engine& db, const std::filesystem::path& prog) {
     db.open((prog / "INICIA.DBF").string(), "INICIA", tables::OpenMode::Shared);
 }
 
-// Erases the index files of the working folder. The index of a table that another
-// program holds open stays: that program still works with it.
+// Erases the index files of the working folder, and the temporary copies of them
+// that a writer stopped half-way left ("Tablas.cdx.<hex>.tmp"). The index of a table
+// that another program holds open stays: that program still works with it.
 void eraseWorkingIndexes(tables::Engine& db, const std::filesystem::path& work) {
     std::error_code ec;
     std::vector<std::filesystem::path> indexes;
     for (const auto& e : std::filesystem::directory_iterator(work, ec)) {
         if (!e.is_regular_file(ec)) continue;
-        if (format::UPPER(e.path().extension().string()) == ".CDX") indexes.push_back(e.path());
+        const std::string ext = format::UPPER(e.path().extension().string());
+        if (ext == ".CDX") indexes.push_back(e.path());
+        const std::filesystem::path inner = e.path().stem();
+        if (ext == ".TMP" && format::UPPER(inner.stem().extension().string()) == ".CDX")
+            indexes.push_back(e.path());
     }
-    for (const auto& cdx : indexes) {
+    for (const auto& file : indexes) {
+        // "Tablas.cdx" and "Tablas.cdx.<hex>.tmp" both belong to "Tablas.dbf".
+        std::filesystem::path cdx = file;
+        while (format::UPPER(cdx.extension().string()) != ".CDX")
+            cdx = cdx.parent_path() / cdx.stem();
         const auto table = db.resolve((cdx.parent_path() / cdx.stem()).string(), ".dbf");
         if (!table.empty() && HELDELSEWHERE(db, table)) continue;
-        std::filesystem::remove(cdx, ec);
+        std::filesystem::remove(file, ec);
     }
 }
 

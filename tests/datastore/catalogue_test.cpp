@@ -288,7 +288,8 @@ TEST(Catalogue, ATableHeldElsewhereShowsMessageOneAndKeepsTheOpenedOnes) {
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].kind, "stop");
     EXPECT_EQ(ui.calls[0].text, "La base de datos esta siendo usada en forma exclusiva por otro "
-                                "usuario. Por favor intente mas tarde");
+                                "usuario. Por favor intente mas tarde\n\nTabla AuxVen: La tabla "
+                                "AuxVen.dbf está abierta por otro usuario");
     EXPECT_EQ(ui.calls[0].title, "¡ ATENCION !");
     EXPECT_EQ(meter.lastPos, 6) << "the six tables before it opened";
     EXPECT_TRUE(db.isOpen("TIndices"));

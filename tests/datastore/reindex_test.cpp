@@ -1,5 +1,6 @@
 #include "datastore/catalogue.h"
 #include "datastore/reindex.h"
+#include "platform/format/codepage.h"
 #include "platform/tables/cdx.h"
 #include "tempfolder.h"
 
@@ -106,6 +107,16 @@ TEST_F(ReindexTest, PacksAndRebuildsEveryTableInOrder) {
     EXPECT_EQ(check.area("Con_Tab").recCount(), 2u);
 }
 
+TEST_F(ReindexTest, TemporaryIndexFilesLeftByAStoppedWriterGo) {
+    const std::vector<std::filesystem::path> stale = {f.work() / "Tablas.cdx.0a1b2c3d0001.tmp",
+                                                      f.work() / "TINDICES.CDX.99aa00ff0002.tmp",
+                                                      f.prog() / "Presup.cdx.12345678abcd.tmp"};
+    for (const auto& p : stale) testing_rv::writeFile(p, std::string(600, 'k'));
+    kit::RecordingPrompter ui;
+    ASSERT_TRUE(datastore::HASREINDEXACION(db, f.work(), view, f.prog(), ui));
+    for (const auto& p : stale) EXPECT_FALSE(std::filesystem::exists(p)) << p;
+}
+
 TEST_F(ReindexTest, ATableHeldByAnotherProgramStopsTheRebuild) {
     // Another program holds the adjustment tables.
     tables::Engine other;
@@ -134,13 +145,13 @@ TEST_F(ReindexTest, ATableHeldByAnotherProgramStopsTheRebuild) {
     EXPECT_FALSE(std::filesystem::exists(f.work() / "Tindices.cdx"));
     EXPECT_TRUE(std::filesystem::exists(f.prog() / "F15CAgs.cdx")) << "program-folder indexes stay";
 
-    // The opening that follows works without the missing index files; once the
-    // other program lets go, a rebuild gives the tags back.
+    // The opening that follows gives the tables without index files their tags
+    // back; so does a rebuild once the other program lets go.
     other.closeAll();
     kit::RecordingPrompter quiet;
     datastore::NullMeterRunner meter;
     ASSERT_TRUE(datastore::ABREARCHIVOS(db, f.work(), f.prog(), quiet, meter));
-    EXPECT_EQ(db.area("Con_TCon").order(), 0);
+    EXPECT_EQ(format::UPPER(db.area("Con_TCon").orderName()), "NUMERO");
     RecordingView again;
     EXPECT_TRUE(datastore::HASREINDEXACION(db, f.work(), again, f.prog(), ui));
     EXPECT_EQ(tagCount(f.work() / "Con_TCon.cdx"), 1u);

@@ -148,9 +148,11 @@ TEST_F(StartupTest, ADataTableThatCannotBeReadIsNeverReplaced) {
         const auto r = shell::STARTUP(e, s, ui, meter);
         EXPECT_FALSE(r.run);
         ASSERT_EQ(ui.calls.size(), 1u);
-        EXPECT_EQ(ui.calls[0].text,
-                  "La base de datos esta siendo usada en forma exclusiva por otro "
-                  "usuario. Por favor intente mas tarde");
+        EXPECT_EQ(ui.calls[0].text.rfind("La base de datos esta siendo usada en forma exclusiva "
+                                         "por otro usuario. Por favor intente mas tarde\n\nTabla ",
+                                         0),
+                  0u)
+            << ui.calls[0].text;
         EXPECT_EQ(testing_rv::readFile(path), garbage);
         testing_rv::writeFile(path, before);
     }

@@ -12,6 +12,9 @@ void QtMeterRunner::run(const std::string& text, int total,
                                     kit::ProgressMeter& pm;
                                     explicit M(kit::ProgressMeter& p) : pm(p) {}
                                     void set(int pos) override { pm.setPosition(pos); }
+                                    void setText(const std::string& t) override {
+                                        pm.setText(QString::fromStdString(t));
+                                    }
                                 } m(pm);
                                 action(m);
                             });

@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,10 +27,8 @@
 #include <set>
 #include <system_error>
 
-#if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace tables::cdx {
 namespace {
@@ -355,42 +354,51 @@ Status validate(const std::vector<TagData>& tags) {
     return Status::success();
 }
 
-// Writes nodes where they belong; they come nearly in file order.
-class FileWriter {
+// The file is laid out in memory first and written in one go: to a temporary file
+// renamed into place, or into the file itself (see WriteMode).
+class MemoryImage {
 public:
-    explicit FileWriter(const std::filesystem::path& p)
-        : mPath(p), mOut(p, std::ios::binary | std::ios::trunc) {}
-    bool ok() const { return mOut.is_open() && mOut.good(); }
     bool write(std::uint64_t offset, const char* data, std::size_t n) {
-        if (!ok()) return false;
-        if (offset != mPos) mOut.seekp(static_cast<std::streamoff>(offset));
-        mOut.write(data, static_cast<std::streamsize>(n));
-        mPos = offset + n;
-        return ok();
+        if (offset + n > mBytes.size()) mBytes.resize(static_cast<std::size_t>(offset + n), '\0');
+        std::memcpy(mBytes.data() + offset, data, n);
+        return true;
     }
-    // Flushes and closes; on POSIX systems also waits for the data to reach the disk,
-    // so that the rename that follows never exposes a file still being written.
-    bool close() {
-        if (!mOut.is_open()) return false;
-        mOut.flush();
-        bool good = mOut.good();
-        mOut.close();
-        good = good && !mOut.fail();
-#if defined(__unix__) || defined(__APPLE__)
-        if (good) {
-            const int fd = ::open(mPath.c_str(), O_RDONLY);
-            good = fd >= 0 && ::fsync(fd) == 0;
-            if (fd >= 0) ::close(fd);
-        }
-#endif
-        return good;
-    }
+    const std::string& bytes() const { return mBytes; }
 
 private:
-    std::filesystem::path mPath;
-    std::ofstream mOut;
-    std::uint64_t mPos = 0;
+    std::string mBytes;
 };
+
+std::string writeFailure(const std::string& where, int err) {
+    if (err == ENOSPC || err == EDQUOT)
+        return "El disco está lleno: no se pudo escribir el índice " + where;
+    return "No se pudo escribir el índice " + where + ": " + std::strerror(err);
+}
+
+bool writeAllAt(int fd, const char* data, std::size_t n, std::uint64_t off) {
+    while (n > 0) {
+        const ssize_t w = ::pwrite(fd, data, n, static_cast<off_t>(off));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = EIO;
+            return false;
+        }
+        data += w;
+        n -= static_cast<std::size_t>(w);
+        off += static_cast<std::uint64_t>(w);
+    }
+    return true;
+}
+
+void syncFolder(const std::filesystem::path& file) {
+    const std::filesystem::path dir =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 std::string uniqueSuffix() {
     static std::atomic<unsigned> counter{0};
@@ -436,7 +444,8 @@ double decodeNumericKey(std::string_view key) {
     return std::bit_cast<double>(bits);
 }
 
-Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& tags) {
+Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& tags,
+                WriteMode mode) {
     if (Status s = validate(tags); !s) return s;
     const std::string where = pathText(file);
 
@@ -460,15 +469,9 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
         if (!dry.finish(root)) return Status::failure("No se pudo crear el índice " + where);
     }
 
-    // A name of its own, so that two writers of one index never share a half-written file.
-    std::filesystem::path temp = file;
-    temp += "." + uniqueSuffix() + ".tmp";
-    std::error_code ec;
-    bool written = false;
     std::string failure;
+    MemoryImage out;
     {
-        FileWriter out(temp);
-        if (!out.ok()) return Status::failure("No se pudo crear el índice " + where);
         const std::string writeError = "No se pudo escribir el índice " + where;
         const NodeSink sink = [&out](std::uint64_t off, const Node& n) {
             return out.write(off, n.data(), n.size());
@@ -539,18 +542,47 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
             }
             if (!good) failure = writeError;
         }
-        written = out.close() && failure.empty();
-        if (!written && failure.empty()) failure = writeError;
     }
-    if (!written) {
+    if (!failure.empty()) return Status::failure(failure);
+    const std::string& bytes = out.bytes();
+
+    if (mode == WriteMode::InPlace) {
+        // Other programs keep the file open: its own inode takes the new contents. The
+        // room is taken first, so that a full disk leaves the old contents whole.
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            int err = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
+            if (err == EOPNOTSUPP || err == EINVAL) err = 0; // no reservation here: write on
+            if (err == 0 && !writeAllAt(fd, bytes.data(), bytes.size(), 0)) err = errno;
+            if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+            if (err == 0 && ::fdatasync(fd) != 0) err = errno;
+            ::close(fd);
+            if (err != 0) return Status::failure(writeFailure(where, err));
+            return Status::success();
+        }
+    }
+    // A name of its own, so that two writers of one index never share a half-written file.
+    std::filesystem::path temp = file;
+    temp += "." + uniqueSuffix() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Status::failure(writeFailure(where, errno));
+    int err = 0;
+    if (!writeAllAt(fd, bytes.data(), bytes.size(), 0)) err = errno;
+    // On the disk before it takes the index's name: a crash never exposes a file
+    // still being written.
+    if (err == 0 && ::fdatasync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    std::error_code ec;
+    if (err != 0) {
         std::filesystem::remove(temp, ec);
-        return Status::failure(failure);
+        return Status::failure(writeFailure(where, err));
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
         return Status::failure("No se pudo reemplazar el índice " + where);
     }
+    syncFolder(file);
     return Status::success();
 }
 

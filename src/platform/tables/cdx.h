@@ -35,8 +35,12 @@ struct TagData {
 std::string encodeNumericKey(double v);
 double decodeNumericKey(std::string_view key);
 
-// Writes the whole file (temporary file, then renamed into place).
-Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& tags);
+// How a whole file is written: Replace builds it in a temporary file renamed into
+// place; InPlace writes it into the existing file itself, for a file that other
+// programs hold open (a rename would leave them on the old one).
+enum class WriteMode { Replace, InPlace };
+Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& tags,
+                WriteMode mode = WriteMode::Replace);
 
 struct ReadResult {
     Status status;

@@ -91,6 +91,11 @@ std::filesystem::path Engine::resolve(const std::string& nameOrPath, std::string
     return {};
 }
 
+bool Engine::heldElsewhere(const std::filesystem::path& table) const {
+    std::filesystem::path file = resolve(table.string());
+    return !file.empty() && heldByOthers(file);
+}
+
 bool Engine::exists(const std::string& nameOrPath) const {
     return !resolve(nameOrPath).empty();
 }

@@ -48,6 +48,11 @@ public:
     virtual Status createTag(const std::string& tag, const std::string& keyExpr,
                              const std::string& forExpr = "! deleted()") = 0;
     virtual std::vector<std::string> tagNames() const = 0;
+    // Key expression of a tag (any case); "" when there is no such tag.
+    virtual std::string tagKey(std::string_view tag) const {
+        (void)tag;
+        return {};
+    }
     virtual bool setOrder(std::string_view tag) = 0; // any case; "" = natural order
     virtual bool setOrder(int n) = 0;                // 1-based; 0 = natural order
     virtual int order() const = 0;                   // 0 = natural order
@@ -131,6 +136,9 @@ public:
     std::filesystem::path resolve(const std::string& nameOrPath,
                                   std::string_view ext = ".dbf") const;
     bool exists(const std::string& nameOrPath) const;
+    // Whether another open of the table (ours or another program's, in any mode)
+    // holds it now; a file that is no table is not held.
+    bool heldElsewhere(const std::filesystem::path& table) const;
 
     // Creates an empty table (an existing file and its CDX are replaced).
     Status create(const std::string& nameOrPath, const std::vector<FieldDef>& fields);

@@ -95,6 +95,30 @@ std::string fileName(const std::filesystem::path& p) {
     return p.filename().string();
 }
 
+bool diskFull(int err) {
+    return err == ENOSPC || err == EDQUOT;
+}
+
+// Removes what a writer of this table stopped half-way may have left beside it: its
+// index's temporary copies ("Tablas.cdx.<hex>.tmp") and its own ("Tablas.dbf.tmpXXXXXX").
+void removeStaleTemps(const std::filesystem::path& table) {
+    const std::string dbf = upperAscii(table.filename().string());
+    const std::string cdx = upperAscii(table.stem().string()) + ".CDX.";
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    const std::filesystem::path dir =
+        table.has_parent_path() ? table.parent_path() : std::filesystem::path(".");
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = upperAscii(it->path().filename().string());
+        const bool cdxTemp = n.size() > cdx.size() + 4 && n.compare(0, cdx.size(), cdx) == 0 &&
+                             n.compare(n.size() - 4, 4, ".TMP") == 0;
+        const bool dbfTemp = n.size() == dbf.size() + 10 && n.compare(0, dbf.size(), dbf) == 0 &&
+                             n.compare(dbf.size(), 4, ".TMP") == 0;
+        if ((cdxTemp || dbfTemp) && it->is_regular_file(ec)) stale.push_back(it->path());
+    }
+    for (const auto& p : stale) std::filesystem::remove(p, ec);
+}
+
 bool writeAll(int fd, const char* data, std::size_t n, std::uint64_t off) {
     while (n > 0) {
         ssize_t w = ::pwrite(fd, data, n, static_cast<off_t>(off));
@@ -389,6 +413,8 @@ Status TableFile::open(const std::filesystem::path& file, OpenMode mode, bool fo
     }
     noteStamp();
     mChange = le32(head, kChangeMark);
+    // Nobody else has the table now: what a writer stopped half-way left beside it goes.
+    if (mExclusive && mWritable) removeStaleTemps(mPath);
     return Status::success();
 }
 
@@ -415,12 +441,18 @@ bool TableFile::readMany(std::uint32_t first, std::uint32_t n, char* buf) const 
     return readAll(mFd, buf, static_cast<std::size_t>(n) * static_cast<std::size_t>(mRecLen), off);
 }
 
+Status TableFile::writeFailure(int err) const {
+    if (diskFull(err))
+        return Status::failure("El disco está lleno: no se pudo escribir en la tabla " +
+                               fileName(mPath));
+    return Status::failure("No se puede escribir en la tabla " + fileName(mPath) + ": " +
+                           std::strerror(err));
+}
+
 Status TableFile::writeAt(std::uint64_t off, const void* data, std::size_t n) {
     if (mFd < 0 || !mWritable)
         return Status::failure("La tabla " + fileName(mPath) + " es de sólo lectura");
-    if (!writeAll(mFd, static_cast<const char*>(data), n, off))
-        return Status::failure("No se puede escribir en la tabla " + fileName(mPath) + ": " +
-                               std::strerror(errno));
+    if (!writeAll(mFd, static_cast<const char*>(data), n, off)) return writeFailure(errno);
     if (!mExclusive) noteStamp();
     return Status::success();
 }
@@ -451,8 +483,12 @@ Status TableFile::append(const char* buf, bool writeCount) {
         static_cast<std::uint64_t>(mCount) * static_cast<std::uint64_t>(mRecLen);
     std::string data(buf, static_cast<std::size_t>(mRecLen));
     data.push_back(0x1A);
-    // The record goes in before the count that makes it part of the table.
-    if (Status s = writeAt(off, data.data(), data.size()); !s) return s;
+    // The record goes in before the count that makes it part of the table. A write
+    // cut short (a full disk) is taken back, so the file ends where it ended.
+    if (Status s = writeAt(off, data.data(), data.size()); !s) {
+        cutAt(off);
+        return s;
+    }
     ++mCount;
     if (writeCount) {
         std::string c(4, '\0');
@@ -460,6 +496,34 @@ Status TableFile::append(const char* buf, bool writeCount) {
         if (Status s = writeAt(4, c.data(), 4); !s) return s;
     }
     if (!mExclusive) markChange();
+    return Status::success();
+}
+
+void TableFile::cutAt(std::uint64_t end) {
+    // Shrinking never needs room on the disk; the end-of-file mark goes back in place.
+    if (::ftruncate(mFd, static_cast<off_t>(end + 1)) == 0) {
+        const char eof = 0x1A;
+        writeAll(mFd, &eof, 1, end);
+    }
+}
+
+Status TableFile::truncateTo(std::uint32_t count) {
+    if (count > mCount) return Status::failure("Número de registro fuera de la tabla");
+    const std::uint64_t end =
+        static_cast<std::uint64_t>(mHeaderLen) +
+        static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(mRecLen);
+    std::string c(4, '\0');
+    put32(c, 0, count);
+    if (Status s = writeAt(4, c.data(), 4); !s) return s;
+    mCount = count;
+    cutAt(end);
+    if (!mExclusive) markChange();
+    return Status::success();
+}
+
+Status TableFile::sync() {
+    if (mFd < 0 || !mWritable) return Status::success();
+    if (::fdatasync(mFd) != 0) return writeFailure(errno);
     return Status::success();
 }
 

@@ -58,6 +58,11 @@ public:
     // Reads records [first, first+n) into a buffer in one call.
     bool readMany(std::uint32_t first, std::uint32_t n, char* buf) const;
 
+    // Drops the records after count (a commit that failed takes back its appends).
+    Status truncateTo(std::uint32_t count);
+    // Waits until what was written is on the disk.
+    Status sync();
+
     // Header upkeep: record count, last-update date, structural-index flag.
     Status writeHeader();
     void setStructuralIndex(bool on);
@@ -105,6 +110,8 @@ private:
     bool lockByte(int fd, std::uint64_t offset, short type) const;
     void unlockByte(int fd, std::uint64_t offset) const;
     Status writeAt(std::uint64_t off, const void* data, std::size_t n);
+    Status writeFailure(int err) const; // names a full disk as such
+    void cutAt(std::uint64_t end);      // the file ends at end, with its end mark
 
     void noteStamp();
     void markChange();

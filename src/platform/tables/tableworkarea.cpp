@@ -111,18 +111,20 @@ Status TableWorkArea::open(const std::filesystem::path& file, OpenMode mode) {
         mFieldIndex.emplace(upperAscii(mFile.fields()[i].name), static_cast<int>(i));
     mBuf = mFile.blankRecord();
     mRecno = mFile.count() + 1;
+    markCommitted();
     goTop();
     return Status::success();
 }
 
 Status TableWorkArea::closeArea() {
     if (!mFile.isOpen()) return Status::success();
-    Status result = flush();
-    if (mFile.writable() && mModified) {
-        if (Status s = mFile.writeHeader(); !s && result) result = s;
-    }
-    if (mFile.writable() && mTagsDirty) {
-        if (Status s = persistTags(); !s && result) result = s;
+    Status result;
+    if (mFile.writable()) {
+        // Closing commits; what cannot be written is taken back as a failed commit is.
+        result = commitWrites();
+        if (result && mTagsDirty) result = persistTags();
+        if (result) result = mFile.sync();
+        if (!result) rollback();
     }
     for (std::uint32_t r : mLocks) mFile.unlockRecord(r);
     mLocks.clear();
@@ -242,6 +244,8 @@ template <class Fn> Status TableWorkArea::change(Fn&& mutate) {
     for (std::size_t i = 0; i < mTags.size(); ++i)
         before[i].first = memberKey(mTags[i], mBuf.data(), before[i].second);
     const bool wasDeleted = mBuf[0] == '*';
+    const bool ours = mFile.exclusive() ? mRecno > mCommitted : mAppended.count(mRecno) > 0;
+    if (!ours && !mUndo.count(mRecno)) mUndo.emplace(mRecno, mBuf);
     mutate(mBuf.data());
     if (mDeletedCount && wasDeleted != (mBuf[0] == '*')) *mDeletedCount += wasDeleted ? -1u : 1u;
     for (std::size_t i = 0; i < mTags.size(); ++i) {
@@ -360,6 +364,7 @@ Status TableWorkArea::appendBlank() {
         if (!s) return fail(s);
         // The new record stays locked for its writer, as in other xBase engines.
         if (mFile.lockRecord(mFile.count())) mLocks.insert(mFile.count());
+        mAppended.insert(mFile.count());
     }
     mRecno = mFile.count();
     mBuf = blank;
@@ -418,8 +423,19 @@ bool TableWorkArea::locked(std::uint32_t recno) const {
 }
 
 Status TableWorkArea::commit() {
+    if (!mFile.writable()) return flush();
+    Status s = commitWrites();
+    if (s) s = mFile.sync();
+    if (!s) {
+        rollback();
+        return s;
+    }
+    markCommitted();
+    return s;
+}
+
+Status TableWorkArea::commitWrites() {
     if (Status s = flush(); !s) return s;
-    if (!mFile.writable()) return Status::success();
     if (mModified) {
         if (Status s = mFile.writeHeader(); !s) return s;
         mModified = false;
@@ -429,6 +445,54 @@ Status TableWorkArea::commit() {
     // says the index is behind, and an open after a crash rebuilds it.
     if (mTagsDirty && mUnwrittenKeys * 64 >= mFile.count()) return persistTags();
     return Status::success();
+}
+
+void TableWorkArea::markCommitted() {
+    mCommitted = mFile.count();
+    mUndo.clear();
+    mAppended.clear();
+}
+
+void TableWorkArea::rollback() {
+    // Records changed since the last commit get their old bytes back (in place: no
+    // room needed on a full disk), and the records appended since go.
+    mDirty = false;
+    for (const auto& [recno, image] : mUndo)
+        if (recno <= mFile.count()) mFile.write(recno, image.data());
+    if (mFile.exclusive()) {
+        if (mFile.count() > mCommitted) mFile.truncateTo(mCommitted);
+    } else if (!mAppended.empty() && mFile.lockAppend()) {
+        mFile.refreshCount();
+        // Ours are dropped when they are the last records; amid others' they are marked
+        // deleted, which no one else sees either.
+        std::uint32_t first = *mAppended.begin();
+        const bool tail =
+            *mAppended.rbegin() == mFile.count() && mAppended.size() == mFile.count() - first + 1;
+        if (tail) {
+            mFile.truncateTo(first - 1);
+        } else {
+            std::string rec(static_cast<std::size_t>(mFile.recordLength()), ' ');
+            for (std::uint32_t r : mAppended)
+                if (mFile.read(r, rec.data())) {
+                    rec[0] = '*';
+                    mFile.write(r, rec.data());
+                }
+        }
+        mFile.unlockAppend();
+    }
+    for (std::uint32_t r : mAppended)
+        if (mLocks.erase(r)) mFile.unlockRecord(r);
+    if (mImplicitLock != 0 && !mLocks.count(mImplicitLock)) mFile.unlockRecord(mImplicitLock);
+    mImplicitLock = 0;
+    mUndo.clear();
+    mAppended.clear();
+    mCommitted = mFile.count();
+    mDeletedCount.reset();
+    std::vector<std::size_t> all(mTags.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    rebuildTags(all);
+    if (!mTags.empty()) mTagsDirty = true;
+    setEof();
 }
 
 // ---- navigation -----------------------------------------------------------------
@@ -1073,6 +1137,12 @@ std::vector<std::string> TableWorkArea::tagNames() const {
     return names;
 }
 
+std::string TableWorkArea::tagKey(std::string_view tag) const {
+    for (const Tag& t : mTags)
+        if (sameText(t.name, tag)) return t.keyText;
+    return {};
+}
+
 bool TableWorkArea::setOrder(std::string_view tag) {
     if (tag.empty()) return setOrder(0);
     for (std::size_t i = 0; i < mTags.size(); ++i)
@@ -1108,6 +1178,7 @@ Status TableWorkArea::zap() {
     mDeletedCount = 0;
     mLocks.clear();
     mModified = true;
+    markCommitted();
     if (!mTags.empty()) {
         mTagsDirty = true;
         if (Status s = persistTags(); !s) return s;
@@ -1158,6 +1229,7 @@ Status TableWorkArea::pack() {
     mDeletedCount = 0;
     mLocks.clear();
     mModified = true;
+    markCommitted();
     if (!mTags.empty()) {
         mTagsDirty = true;
         if (Status s = persistTags(); !s) return s;

@@ -33,6 +33,7 @@ public:
     Status createTag(const std::string& tag, const std::string& keyExpr,
                      const std::string& forExpr) override;
     std::vector<std::string> tagNames() const override;
+    std::string tagKey(std::string_view tag) const override;
     bool setOrder(std::string_view tag) override;
     bool setOrder(int n) override;
     int order() const override { return mOrder; }
@@ -124,6 +125,9 @@ private:
     template <class Fn> Status change(Fn&& mutate);
     Status writeGuard();
     Status flush();
+    Status commitWrites();
+    void markCommitted();
+    void rollback();
     void load(std::uint32_t recno);
     void setEof();
     void positionRank(std::size_t rank);
@@ -148,6 +152,12 @@ private:
     bool mModified = false;
     std::uint32_t mImplicitLock = 0;
     std::set<std::uint32_t> mLocks;
+    // Since the last commit: the record count then, what the records changed since
+    // looked like then, and (shared tables) the records we appended since; a failed
+    // commit puts the table back as it was.
+    std::uint32_t mCommitted = 0;
+    std::unordered_map<std::uint32_t, std::string> mUndo;
+    std::set<std::uint32_t> mAppended;
 
     std::vector<Tag> mTags;
     std::set<std::filesystem::path> mLoadedFiles;

@@ -238,7 +238,8 @@ TEST_F(MainWindowTest, ReindexarEndsTheProgramWhenATableCannotBeReopened) {
     EXPECT_EQ(status, "Proceso efectuado");
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].text, "La base de datos esta siendo usada en forma exclusiva por otro "
-                                "usuario. Por favor intente mas tarde");
+                                "usuario. Por favor intente mas tarde\n\nTabla AuxVen: La tabla "
+                                "AuxVen.dbf está abierta por otro usuario");
     EXPECT_EQ(endedWith, 1);
 }
 
