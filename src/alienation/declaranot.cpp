@@ -3,7 +3,7 @@
 #include "datastore/declaranot.h"
 #include "datastore/filewrite.h"
 #include "platform/format/codepage.h"
-#include "shell/programstate.h"
+#include "alienation/handover.h"
 
 namespace alienation {
 

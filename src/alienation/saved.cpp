@@ -3,7 +3,7 @@
 #include "datastore/filewrite.h"
 #include "datastore/savedvars.h"
 #include "platform/format/codepage.h"
-#include "shell/programstate.h"
+#include "alienation/handover.h"
 
 #include <algorithm>
 #include <cstdint>

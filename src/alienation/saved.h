@@ -5,6 +5,7 @@
 // finds the screen of the case, the screen's own reading of the file, and the packing
 // of the improvement arrays into text that the file can hold.
 #include "alienation/calcstate.h"
+#include "alienation/handover.h"
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
 
@@ -17,7 +18,7 @@
 
 namespace alienation {
 
-using HandoverState = shell::ProgramState;
+using HandoverState = Handover;
 
 // A file dialog: filter and title as shown, the folder it starts in, and whether it
 // is the save form (may name a new file) or the open form.

@@ -29,7 +29,7 @@ protected:
     std::string answer; // what the file dialog answers
     std::vector<FileRequest> asked;
     std::vector<std::pair<Screen, std::filesystem::path>> opened;
-    SavedEnv senv{db, ui, program, [this](const FileRequest& r) {
+    SavedEnv senv{db, ui, handover, [this](const FileRequest& r) {
                       asked.push_back(r);
                       return answer;
                   }};
@@ -283,19 +283,19 @@ TEST_F(Saved, LongTextsAreLeftOutAndHandOverVariablesKept) {
     declare(s, {CaseKind::SoloTerreno, false}, D(2011, 3, 15));
     s.WLYACALCULADO = true;
     s.WM_CCOLI = std::string(40000, 'x');
-    program.WM_NDIF = N2(250.5);
-    program.WM_DADQSUP = D(2001, 2, 3);
+    handover.WM_NDIF = N2(250.5);
+    handover.WM_DADQSUP = D(2001, 2, 3);
     answer = (calc() / "largo").string();
     ASSERT_TRUE(GRABACALCULO(senv, s, {CaseKind::SoloTerreno, false}, folder.path()));
-    program.WM_NDIF = 0;
-    program.WM_DADQSUP = Date();
+    handover.WM_NDIF = 0;
+    handover.WM_DADQSUP = Date();
     CalcState back;
     declare(back, {CaseKind::SoloTerreno, false}, D(2020, 1, 1));
     ASSERT_TRUE(
         LEECALCULO(senv, back, {CaseKind::SoloTerreno, false}, calc() / "LARGO", D(2020, 1, 1)));
     EXPECT_EQ(back.WM_CCOLI, std::string(100, ' ')); // its initial value
-    EXPECT_EQ(program.WM_NDIF, N2(250.5));
-    EXPECT_EQ(program.WM_DADQSUP, D(2001, 2, 3));
+    EXPECT_EQ(handover.WM_NDIF, N2(250.5));
+    EXPECT_EQ(handover.WM_DADQSUP, D(2001, 2, 3));
     // The better factor saved as its empty text comes back empty.
     EXPECT_FALSE(back.WM_NMEJORFACTORTERR_1527.has_value());
 }
