@@ -1,6 +1,5 @@
 #include "acquisition/calcstate.h"
 
-
 #include <cctype>
 #include <type_traits>
 

@@ -13,7 +13,6 @@
 #include <variant>
 #include <vector>
 
-
 namespace acquisition {
 
 using format::Date;
