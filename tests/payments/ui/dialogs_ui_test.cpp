@@ -3,11 +3,13 @@
 // PDF of the preview.
 #include "payments/ui/avarefdialog.h"
 #include "payments/ui/calisrdialog.h"
+#include "payments/ui/commands.h"
 #include "payments/ui/pagoextdialog.h"
 #include "payments/ui/printouts.h"
 #include "platform/kit/fields/datefield.h"
 #include "platform/kit/fields/picturefield.h"
 #include "platform/kit/report/reportpreview.h"
+#include "shell/state/programstate.h"
 
 #include "../paymentsfixture.h"
 #include "platform/kit/report/pdftools.h"
@@ -29,6 +31,9 @@ using reftest::D;
 using reftest::RefTables;
 
 namespace {
+
+// The program's dialog gradient, as the ribbon passes it.
+const std::string kGradient = shell::ProgramState{}.WBGRADDLG;
 
 QString text(QWidget* dialog, int id) {
     auto* label = dialog->findChild<QLabel*>(QStringLiteral("c%1").arg(id));
@@ -105,7 +110,7 @@ bool contains(const std::vector<std::string>& pages, const std::string& s) {
 TEST(PagoExtDialog, EveryFieldLeftRecomputes) {
     RefTables t;
     paytest::examples(t);
-    payments::ui::PagoExtDialog dialog(nullptr, t.env, {}, {}, D(2010, 3, 15));
+    payments::ui::PagoExtDialog dialog(nullptr, t.env, {}, kGradient, D(2010, 3, 15));
     showActive(&dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pagos Extemporaneos"));
     EXPECT_EQ(field<kit::DateField>(&dialog, 102)->date(), D(2010, 3, 15));
@@ -141,7 +146,7 @@ TEST(PagoExtDialog, EveryFieldLeftRecomputes) {
 TEST(PagoExtDialog, BadDatesAreToldAndClearTheFigures) {
     RefTables t;
     paytest::examples(t);
-    payments::ui::PagoExtDialog dialog(nullptr, t.env, {}, {}, D(2010, 3, 15));
+    payments::ui::PagoExtDialog dialog(nullptr, t.env, {}, kGradient, D(2010, 3, 15));
     showActive(&dialog);
     typeAndLeave(field<QWidget>(&dialog, 101), "10000");
     typeAndLeave(field<QWidget>(&dialog, 103), "10052010");
@@ -179,7 +184,7 @@ TEST(PagoExtDialog, CalcularShowsThePrintout) {
     RefTables t;
     paytest::examples(t);
     testpdf::TempDir dir;
-    payments::ui::PagoExtDialog dialog(nullptr, t.env, {}, {}, D(2010, 3, 15));
+    payments::ui::PagoExtDialog dialog(nullptr, t.env, {}, kGradient, D(2010, 3, 15));
     showActive(&dialog);
     typeAndLeave(field<QWidget>(&dialog, 101), "10000");
     typeAndLeave(field<QWidget>(&dialog, 103), "10052010");
@@ -217,7 +222,7 @@ TEST(AvaRefDialog, EveryFieldLeftRecomputesAndPrints) {
     RefTables t;
     paytest::examples(t);
     testpdf::TempDir dir;
-    payments::ui::AvaRefDialog dialog(nullptr, t.env, {}, {}, D(2011, 6, 20));
+    payments::ui::AvaRefDialog dialog(nullptr, t.env, {}, kGradient, D(2011, 6, 20));
     showActive(&dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Avaluos referidos"));
     typeAndLeave(field<QWidget>(&dialog, 101), "1000000.05");
@@ -245,7 +250,7 @@ TEST(CalIsrDialog, TheListIsComputedWhenLeftAndTheAmountWhenLeft) {
     t.addTariff(7, D(2012, 1, 1), {{0.01, 1000, 0, 1}, {1000.01, 999999999.99, 10, 5}});
     t.addTariff(3, D(2012, 1, 1), {{0.01, 1000, 0, 2}, {1000.01, 999999999.99, 20, 10}});
     testpdf::TempDir dir;
-    payments::ui::CalIsrDialog dialog(nullptr, t.env, {}, {});
+    payments::ui::CalIsrDialog dialog(nullptr, t.env, {}, kGradient);
     showActive(&dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Calculo ISR art. 154"));
     auto* list = field<QComboBox>(&dialog, 100);
@@ -288,7 +293,7 @@ TEST(CalIsrDialog, TheListIsComputedWhenLeftAndTheAmountWhenLeft) {
 
 TEST(CalIsrDialog, AnEmptyListGivesAZeroTaxAfterTheMessage) {
     RefTables t;
-    payments::ui::CalIsrDialog dialog(nullptr, t.env, {}, {});
+    payments::ui::CalIsrDialog dialog(nullptr, t.env, {}, kGradient);
     showActive(&dialog);
     EXPECT_EQ(field<QComboBox>(&dialog, 100)->count(), 0);
     typeAndLeave(field<QWidget>(&dialog, 101), "2000");
@@ -296,4 +301,42 @@ TEST(CalIsrDialog, AnEmptyListGivesAZeroTaxAfterTheMessage) {
     const auto calls = t.takeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].second, "No existe la tabla de isr seleccionada");
+}
+
+TEST(PaymentsCommands, TheThreeCalculatorsAreOnTheRibbon) {
+    RefTables t;
+    paytest::examples(t);
+    shell::ProgramState st;
+    shell::CommandContext ctx{[] { return nullptr; }, t.db, st, t.ui, {}};
+    shell::HandlerMap h;
+    payments::ui::registerCommands(h, ctx);
+    const struct {
+        const char* handler;
+        const char* caption;
+    } commands[] = {{"PAGOEXT", "Pagos Extemporaneos"},
+                    {"AVAREF", "Avaluos referidos"},
+                    {"CALCULOISR154", "Calculo ISR art. 154"}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.handler);
+        ASSERT_EQ(h.count(c.handler), 1u);
+        // The handler runs its dialog modal; Salir closes it.
+        QString seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            poll.stop();
+            seen = modal->windowTitle();
+            QTest::mouseClick(field<QPushButton>(modal, 51), Qt::LeftButton);
+        });
+        poll.start(20);
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        safety.start(10000);
+        h[c.handler]({"/programa", "/programa/datos"});
+        EXPECT_EQ(seen, QString::fromUtf8(c.caption));
+    }
 }
