@@ -82,7 +82,8 @@ TEST_F(MainWindowTest, TitleRibbonMessageBarAndStatusLines) {
     const auto& table = shell::COMMANDTABLE();
     ASSERT_EQ(ribbon->buttons().size(), table.size());
     const std::set<std::string> built = {"REINDEXA",   "BUSCAART154", "BUSCATCONGRES",
-                                         "EDTINDICES", "EDRECARGOS",  "EDSALMIN"};
+                                         "EDTINDICES", "EDRECARGOS",  "EDSALMIN",
+                                         "PAGOEXT",    "AVAREF",      "CALCULOISR154"};
     for (std::size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(table[i].caption);
         QToolButton* b = ribbon->button(i);
