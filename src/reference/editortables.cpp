@@ -173,11 +173,17 @@ bool VALIDAGRABA(EditorEnv& env, TableKind kind, EditMode mode, const HeaderBuff
         datastore::ERRORADMI(env.ui, kIncomplete);
         return false;
     }
+    if (mode == EditMode::Alta && headerExists(header, buffer.Numero.value())) {
+        datastore::ERRORADMI(env.ui, kExists);
+        return false;
+    }
+    // A table without its first day in force would be taken for the newest one by
+    // the table-in-force rule, whatever its real date: it is incomplete too.
+    if (buffer.Vigencia.empty()) {
+        datastore::ERRORADMI(env.ui, kIncomplete);
+        return false;
+    }
     if (mode == EditMode::Alta) {
-        if (headerExists(header, buffer.Numero.value())) {
-            datastore::ERRORADMI(env.ui, kExists);
-            return false;
-        }
         if (!appendWithRetry(header, env.retry)) {
             datastore::ERRORADMI(env.ui, kInUse);
             if (busy) *busy = true;

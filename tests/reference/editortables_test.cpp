@@ -122,6 +122,14 @@ TEST(TableEditor, AceptarValidatesThenSaves) {
     EXPECT_EQ(texts(t.ui), (std::vector<std::string>{kIncomplete, kIncomplete, kExists}));
     EXPECT_EQ(t.headerCount(TableKind::Tarifa), 1);
 
+    // Without its first day in force a table is incomplete as well, and nothing is saved.
+    t.ui.calls.clear();
+    HeaderBuffer undated = buffer(9, 3);
+    undated.Vigencia = {};
+    EXPECT_FALSE(reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Alta, undated, 0));
+    EXPECT_EQ(texts(t.ui), std::vector<std::string>{kIncomplete});
+    EXPECT_EQ(t.headerCount(TableKind::Tarifa), 1);
+
     t.ui.calls.clear();
     ASSERT_TRUE(
         reference::VALIDAGRABA(t.env, TableKind::Tarifa, EditMode::Alta, buffer(9, 3, "Nueve"), 0));

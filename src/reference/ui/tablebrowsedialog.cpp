@@ -7,10 +7,13 @@
 #include "reference/ui/tableformdialog.h"
 #include "ui_TABLAS_BUSCA.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace reference::ui {
 
@@ -44,6 +47,10 @@ TableBrowseDialog::TableBrowseDialog(QWidget* parent, EditorEnv& env, const shel
                              kit::programBitmap(st.programFolder, "IndexInactivo.BMP"));
     kit::GridView* g = grid();
     g->setGridModel(mModel.get());
+    // A name of 30 characters is never cut, and the column takes the room the grid has.
+    const int nameWidth = g->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('N'))) + 12;
+    g->setColumnWidth(1, std::max(g->columnWidth(1), nameWidth));
+    g->horizontalHeader()->setStretchLastSection(true);
     g->setRowMarquee(true);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setIncrementalSearch(true);

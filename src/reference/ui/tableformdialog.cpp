@@ -6,26 +6,11 @@
 #include "ui_TABLAS_CATALOGO.h"
 #include "ui_TABLAS_GRALES.h"
 
-#include <QDate>
-#include <QEvent>
-#include <QKeyEvent>
-#include <QRegularExpressionValidator>
+#include "platform/kit/fields/fieldform.h"
 
 namespace reference::ui {
 
 namespace {
-
-// The date picker shows its minimum as a blank date: the empty date of the table.
-const QDate kEmptyDate(1900, 1, 1);
-
-QDate toQDate(format::Date d) {
-    return d.empty() ? kEmptyDate : QDate(d.year(), d.month(), d.day());
-}
-
-format::Date fromQDate(const QDate& q) {
-    if (!q.isValid() || q == kEmptyDate) return {};
-    return format::Date::fromYMD(q.year(), q.month(), q.day());
-}
 
 QVariant position(int first, int row) {
     return static_cast<double>(row + first);
@@ -136,21 +121,10 @@ TableFormDialog::TableFormDialog(QWidget* parent, EditorEnv& env, const shell::P
     kit::GradientBackground::apply(page, st.WBGRADFOL);
     kit::prepareDialog(this, st.WBGRADDLG, true);
 
-    mPage->c100->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,3}")), mPage->c100));
-    mPage->c103->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,3}")), mPage->c103));
-    mPage->c102->setMinimumDate(kEmptyDate);
-    mPage->c102->setSpecialValueText(QStringLiteral("  /  /    "));
-
-    if (mode == EditMode::Edita) {
-        mPage->c100->setText(
-            QString::fromStdString(format::TRANSFORM(b.Numero.value(), "999")).trimmed());
-        mPage->c103->setText(
-            QString::fromStdString(format::TRANSFORM(b.Rengs.value(), "999")).trimmed());
-    }
+    mPage->c100->setValue(b.Numero);
+    mPage->c103->setValue(b.Rengs);
     mPage->c101->setText(QString::fromStdString(b.Nombre));
-    mPage->c102->setDate(toQDate(b.Vigencia));
+    mPage->c102->setDate(b.Vigencia);
     mPage->c100->setEnabled(mode == EditMode::Alta);
     mPage->c103->setEnabled(mode == EditMode::Alta);
     mUi->c53->setEnabled(mode == EditMode::Edita);
@@ -175,9 +149,16 @@ TableFormDialog::TableFormDialog(QWidget* parent, EditorEnv& env, const shell::P
     g->setRowMarquee(false);
     g->setAfterEnter(kit::GridView::AfterEnter::NextRow);
 
-    for (QWidget* w : {static_cast<QWidget*>(mPage->c100), static_cast<QWidget*>(mPage->c101),
-                       static_cast<QWidget*>(mPage->c102), static_cast<QWidget*>(mPage->c103)})
-        w->installEventFilter(this);
+    // Validations run whenever a field is left, changed or not; Enter moves on.
+    auto* form = new kit::FieldForm(this);
+    form->onLeave(mPage->c100, [this] {
+        if (mMode == EditMode::Alta) leaveNumero();
+    });
+    form->add(mPage->c101);
+    form->onLeave(mPage->c102, [this] { mUi->c110->currentWidget()->update(); });
+    form->onLeave(mPage->c103, [this] {
+        if (mMode == EditMode::Alta) leaveRenglones();
+    });
 }
 
 TableFormDialog::~TableFormDialog() {
@@ -191,32 +172,11 @@ kit::GridView* TableFormDialog::grid() const {
 HeaderBuffer TableFormDialog::buffer() const {
     HeaderBuffer b;
     if (!mReady) return b;
-    b.Numero = format::Number(format::VAL(mPage->c100->text().toStdString()).value(), 3, 0);
+    b.Numero = format::Number(mPage->c100->value().value(), 3, 0);
     b.Nombre = mPage->c101->text().toStdString();
-    b.Vigencia = fromQDate(mPage->c102->date());
-    b.Rengs = format::Number(format::VAL(mPage->c103->text().toStdString()).value(), 3, 0);
+    b.Vigencia = mPage->c102->date();
+    b.Rengs = format::Number(mPage->c103->value().value(), 3, 0);
     return b;
-}
-
-bool TableFormDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        // Enter in a field moves on to the next one, as the program's forms do.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched != grid()) {
-            focusNextChild();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::FocusOut) {
-        // Validations run whenever a field is left, changed or not.
-        if (watched == mPage->c100 && mMode == EditMode::Alta)
-            leaveNumero();
-        else if (watched == mPage->c103 && mMode == EditMode::Alta)
-            leaveRenglones();
-        else if (watched == mPage->c102)
-            mUi->c110->currentWidget()->update();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TableFormDialog::leaveNumero() {

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-class QDateEdit;
-class QLineEdit;
 
 namespace Ui {
 class TABLAS_CATALOGO;
@@ -40,9 +38,6 @@ public:
     static std::vector<kit::GridColumn> rowColumns(TableKind kind, EditorEnv& env);
 
     void done(int result) override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void leaveNumero();

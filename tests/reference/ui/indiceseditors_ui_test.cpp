@@ -111,7 +111,7 @@ TEST_F(IndicesUi, TheZoneChosenIsSavedAndItsWageReloaded) {
         SalMinDialog d(nullptr, t.env, st);
         d.show();
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Salarios minimos"));
-        EXPECT_EQ(child<QLineEdit>(d, 102)->text(), QStringLiteral("56.70"));
+        EXPECT_EQ(child<QLineEdit>(d, 102)->text().trimmed(), QStringLiteral("56.70"));
         EXPECT_TRUE(child<QRadioButton>(d, 105)->isChecked());
         child<QLineEdit>(d, 100)->setText(QStringLiteral("62.33"));
         child<QLineEdit>(d, 101)->setText(QStringLiteral("60.57"));

@@ -4,6 +4,7 @@
 #include "uihelpers.h"
 
 #include "platform/kit/base/gradient.h"
+#include "platform/kit/fields/datefield.h"
 #include "reference/ui/indiceseditordialog.h"
 #include "reference/ui/tablebrowsedialog.h"
 #include "reference/ui/tableformdialog.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,7 @@ TEST_F(ReviewEditorsUi, ACellTakesOnlyTheDigitsOfItsEditPicture) {
     d.runForm = [&](TableFormDialog& f) {
         f.show();
         uitest::fill(child<QLineEdit>(f, 100), QStringLiteral("5"));
+        QTest::keyClicks(child<kit::DateField>(f, 102), QStringLiteral("01012013"));
         uitest::fill(child<QLineEdit>(f, 103), QStringLiteral("2"));
         kit::GridView* g = f.grid();
         ASSERT_EQ(g->model()->rowCount(), 2);

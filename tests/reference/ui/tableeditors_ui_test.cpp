@@ -8,14 +8,15 @@
 #include "reference/ui/tableformdialog.h"
 
 #include "platform/kit/base/qtprompter.h"
+#include "platform/kit/fields/datefield.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -96,7 +97,7 @@ TEST_F(TableEditorsUi, AddingATariffTableWithItsRowsAndLowerLimits) {
         EXPECT_FALSE(child<QPushButton>(f, 53)->isEnabled());
         fill(child<QLineEdit>(f, 100), QStringLiteral("5"));
         child<QLineEdit>(f, 101)->setText(QStringLiteral("Tarifa 2013"));
-        child<QDateEdit>(f, 102)->setDate(QDate(2013, 1, 1));
+        QTest::keyClicks(child<kit::DateField>(f, 102), QStringLiteral("01012013"));
         fill(child<QLineEdit>(f, 103), QStringLiteral("3"));
         kit::GridView* g = f.grid();
         ASSERT_EQ(g->model()->rowCount(), 3);
@@ -150,6 +151,7 @@ TEST_F(TableEditorsUi, AddingAnAdjustmentTableShowsRowsFromYearZero) {
         f.show();
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Tabla de ajuste"));
         fill(child<QLineEdit>(f, 100), QStringLiteral("2"));
+        QTest::keyClicks(child<kit::DateField>(f, 102), QStringLiteral("01012013"));
         fill(child<QLineEdit>(f, 103), QStringLiteral("3"));
         fill(child<QLineEdit>(f, 103), QStringLiteral("3"));
         kit::GridView* g = f.grid();
@@ -244,7 +246,7 @@ TEST_F(TableEditorsUi, CancelarOnAnEditKeepsStoredCellsAndDropsTheHeaderChanges)
         tables::WorkArea& h = t.area("Tablas");
         EXPECT_TRUE(h.locked(h.recno()));
         child<QLineEdit>(f, 101)->setText(QStringLiteral("Cambiada"));
-        child<QDateEdit>(f, 102)->setDate(QDate(2020, 5, 5));
+        QTest::keyClicks(child<kit::DateField>(f, 102), QStringLiteral("05052020"));
         ASSERT_EQ(f.grid()->model()->rowCount(), 2);
         ASSERT_TRUE(editCell(f.grid(), 1, 3, QStringLiteral("777")));
         child<QPushButton>(f, 52)->click();

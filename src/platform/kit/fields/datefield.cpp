@@ -65,6 +65,7 @@ DateField::DateField(QWidget* parent) : QLineEdit(parent) {
     const int w = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 34;
     setMinimumWidth(w);
     setMaximumWidth(w + 12);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 DateField::~DateField() = default;

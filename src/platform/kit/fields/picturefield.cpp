@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QToolTip>
 
 namespace kit {
 
@@ -57,8 +58,23 @@ void PictureField::setPicture(const QString& picture) {
     }
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMaxLength(static_cast<int>(mPicture.size()));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
     show(Entry{});
     mFresh = true;
+}
+
+QSize PictureField::sizeHint() const {
+    const QSize base = QLineEdit::sizeHint();
+    if (mTextMode) return base;
+    // The picture's characters plus one, in the widest digit, inside the frame.
+    const int chars = static_cast<int>(mPicture.size()) + 1;
+    const int w = fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('9'))) + 14;
+    return QSize(w, base.height());
+}
+
+QSize PictureField::minimumSizeHint() const {
+    return mTextMode ? QLineEdit::minimumSizeHint() : sizeHint();
 }
 
 double PictureField::entryValue(const Entry& e) const {
@@ -79,7 +95,11 @@ bool PictureField::entryFits(const Entry& e) const {
         return false;
     if (e.point && mDecs == 0) return false;
     if (e.negative && !mAllowNegative) return false;
-    return fits(entryValue(e));
+    const double v = entryValue(e);
+    if (mStoredDecs >= 0 && mStoredDecs < mDecs &&
+        !fits(format::ROUND(format::Number(v, format::resultInts(v), mDecs), mStoredDecs).value()))
+        return false;
+    return fits(v);
 }
 
 format::Number PictureField::value() const {
@@ -97,8 +117,18 @@ void PictureField::setValue(format::Number n) {
     // picture cannot show (shown as asterisks) still reads back as itself.
     Entry e;
     parse(QString::fromStdString(format::STR(n.value(), 40 + mDecs, mDecs)), e);
+    if (mCompact && mDecs > 0) {
+        // A cell shows the stored value with all its decimals, as its column does.
+        e.decs.resize(static_cast<std::size_t>(mDecs), '0');
+        e.point = true;
+    }
     show(e);
     mFresh = true;
+}
+
+void PictureField::setCompact(bool compact) {
+    mCompact = compact;
+    if (!mTextMode) show(mEntry);
 }
 
 void PictureField::show(const Entry& e) {
@@ -106,6 +136,15 @@ void PictureField::show(const Entry& e) {
     if (mTextMode) return;
     const bool was = mShowing;
     mShowing = true;
+    if (mCompact) {
+        std::string t = e.negative ? "-" : "";
+        t += e.ints.empty() ? std::string("0") : e.ints;
+        if (e.point) t += "." + e.decs;
+        setText(QString::fromStdString(t));
+        mShowing = was;
+        setCursorPosition(static_cast<int>(t.size()));
+        return;
+    }
     setText(QString::fromStdString(format::TRANSFORM(entryValue(e), mPicture)));
     mShowing = was;
     const int cursor =
@@ -153,8 +192,12 @@ bool PictureField::pasteText(const QString& text) {
         return true;
     }
     Entry e;
-    if (!parse(text.trimmed(), e) || !entryFits(e)) {
+    if (!parse(text.trimmed(), e)) {
         refuse();
+        return false;
+    }
+    if (!entryFits(e)) {
+        refuseTooLarge();
         return false;
     }
     show(e);
@@ -165,6 +208,23 @@ bool PictureField::pasteText(const QString& text) {
 void PictureField::refuse() {
     QApplication::beep();
     emit refused();
+}
+
+void PictureField::refuseTooLarge() {
+    // Say what the field takes, so a refused digit is not lost unnoticed.
+    std::string largest;
+    for (const char c : mPicture) {
+        if (isDigitPosition(c))
+            largest.push_back('9');
+        else if (c == '.' || c == ',')
+            largest.push_back(c);
+    }
+    if (isVisible())
+        QToolTip::showText(
+            mapToGlobal(QPoint(0, height())),
+            QString::fromUtf8("El campo admite hasta %1").arg(QString::fromStdString(largest)),
+            this);
+    refuse();
 }
 
 void PictureField::syncFromText() {
@@ -289,7 +349,7 @@ void PictureField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!entryFits(e)) {
-        refuse();
+        refuseTooLarge();
         return;
     }
     show(e);

@@ -32,6 +32,15 @@ public:
     void setAllowNegative(bool allow) { mAllowNegative = allow; }
     bool allowNegative() const { return mAllowNegative; }
 
+    // Shows the number as typed ("1234.5"), without the picture's blanks, separators
+    // and symbols: for a grid cell, whose column shows the picture.
+    void setCompact(bool compact);
+    bool isCompact() const { return mCompact; }
+
+    // The value is stored with fewer decimals than the picture shows (a table field):
+    // a value that rounds there to one the picture cannot show is refused as well.
+    void setStoredDecimals(int decimals) { mStoredDecs = decimals; }
+
     bool isTextMode() const { return mTextMode; }
     int integerPositions() const { return mInts; }
     int decimals() const { return mDecs; }
@@ -51,6 +60,10 @@ public:
     // Reads a pasted text ("1,234.5", "$ 1,234.50"): separators, blanks and "$" are
     // dropped. False, and nothing changes, when it is no number or does not fit.
     bool pasteText(const QString& text);
+
+    // A number field is as wide as its picture, and does not stretch.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     // A keystroke or paste the picture cannot take.
@@ -73,6 +86,7 @@ private:
     bool entryFits(const Entry& e) const;
     void show(const Entry& e);
     void refuse();
+    void refuseTooLarge();
     void syncFromText();
     static bool parse(const QString& text, Entry& e);
 
@@ -80,6 +94,8 @@ private:
     bool mTextMode = true;
     bool mUpper = false;
     bool mAllowNegative = false;
+    bool mCompact = false;
+    int mStoredDecs = -1; // -1: stored as shown
     int mInts = 0;
     int mDecs = 0;
     int mPointIndex = -1; // where the picture's decimal point stands

@@ -1,8 +1,12 @@
 #include "platform/kit/grid/griddelegate.h"
 
+#include "platform/kit/fields/datefield.h"
+#include "platform/kit/fields/picturefield.h"
 #include "platform/kit/grid/gridmodel.h"
 
+#include <QDate>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -11,87 +15,66 @@
 
 namespace kit {
 
-namespace {
-
-// What an edit picture lets the user type: as many whole digits as it has digit
-// positions before its decimal point ("$" and "*" included) and as many decimals as
-// it has after it. Its "$", separators, blanks and "%" may stand in the text.
-class PictureNumberValidator : public QValidator {
-public:
-    PictureNumberValidator(const std::string& picture, QObject* parent) : QValidator(parent) {
-        bool digitSeen = false;
-        bool point = false;
-        for (const char ch : picture) {
-            const bool digit = ch == '9' || ch == '#' || ch == '$' || ch == '*';
-            if (digit) {
-                digitSeen = true;
-                ++(point ? mDecimals : mIntegers);
-            } else if (ch == '.' && digitSeen && !point) {
-                point = true;
-            }
-        }
-    }
-
-    State validate(QString& input, int&) const override {
-        int integers = 0;
-        int decimals = 0;
-        bool point = false;
-        bool sign = false;
-        for (const QChar ch : input) {
-            if (ch.isDigit()) {
-                if (point ? ++decimals > mDecimals : ++integers > mIntegers) return Invalid;
-            } else if (ch == QLatin1Char('.')) {
-                if (point || mDecimals == 0) return Invalid;
-                point = true;
-            } else if (ch == QLatin1Char('-')) {
-                if (sign || integers > 0 || point) return Invalid;
-                sign = true;
-            } else if (ch != QLatin1Char('$') && ch != QLatin1Char(',') && ch != QLatin1Char(' ') &&
-                       ch != QLatin1Char('%')) {
-                return Invalid;
-            }
-        }
-        return Acceptable;
-    }
-
-private:
-    int mIntegers = 0;
-    int mDecimals = 0;
-};
-
-} // namespace
-
 GridDelegate::GridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& index) const {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QStringLiteral("cellEditor"));
-    edit->setFrame(false);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const auto* model = qobject_cast<const GridModel*>(index.model());
     const GridModel::Kind kind = model ? model->kind(index.column()) : GridModel::Kind::Number;
-    if (kind == GridModel::Kind::Number) {
-        // Numbers as the edit pictures write them: digits, point, sign, separators,
-        // no more digits than the picture has places for.
-        const std::string& picture =
-            model ? model->column(index.column()).editPicture : std::string();
-        if (!picture.empty())
-            edit->setValidator(new PictureNumberValidator(picture, edit));
-        else
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[-$ 0-9.,%]*")), edit));
+    const std::string picture = model ? model->column(index.column()).editPicture : std::string();
+    QLineEdit* edit = nullptr;
+    if (kind == GridModel::Kind::Number && !picture.empty()) {
+        // A cell takes only what its edit picture can hold: digits in its places, one
+        // point where it has decimals; no sign, no separators typed.
+        auto* field = new PictureField(QString::fromStdString(picture), parent);
+        field->setCompact(true);
+        const int pos = model->area().fieldPos(model->column(index.column()).field);
+        if (pos >= 0)
+            field->setStoredDecimals(
+                model->area().fields()[static_cast<std::size_t>(pos)].decimals);
+        edit = field;
+    } else if (kind == GridModel::Kind::Date) {
+        auto* field = new DateField(parent);
+        field->setMinimumWidth(0);
+        edit = field;
     } else {
-        edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        const int pos = model ? model->area().fieldPos(model->column(index.column()).field) : -1;
-        if (kind == GridModel::Kind::Text && pos >= 0)
-            edit->setMaxLength(model->area().fields()[static_cast<std::size_t>(pos)].width);
-        if (kind == GridModel::Kind::Date) edit->setInputMask(QStringLiteral("99/99/9999"));
+        edit = new QLineEdit(parent);
+        if (kind == GridModel::Kind::Number) {
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("-?[0-9]*[.]?[0-9]*")), edit));
+        } else {
+            edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            const int pos =
+                model ? model->area().fieldPos(model->column(index.column()).field) : -1;
+            if (kind == GridModel::Kind::Text && pos >= 0)
+                edit->setMaxLength(model->area().fields()[static_cast<std::size_t>(pos)].width);
+        }
     }
+    edit->setObjectName(QStringLiteral("cellEditor"));
+    edit->setFrame(false);
+    edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     return edit;
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const GridModel*>(index.model());
+    if (auto* field = qobject_cast<PictureField*>(editor); field && model) {
+        // From the stored value, not its text: a value the picture shows as asterisks
+        // must not come back as 0.
+        const QVariant v = model->rawValue(index.row(), index.column());
+        const double d = v.toDouble();
+        field->setValue(format::Number(d, format::resultInts(d), field->decimals()));
+        field->selectAll();
+        return;
+    }
+    if (auto* field = qobject_cast<DateField*>(editor)) {
+        const QDate q = model ? model->rawValue(index.row(), index.column()).toDate() : QDate();
+        field->setDate(q.isValid() ? format::Date::fromYMD(q.year(), q.month(), q.day())
+                                   : format::Date());
+        field->selectAll();
+        return;
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         edit->setText(index.data(Qt::EditRole).toString());
         edit->selectAll();
@@ -130,7 +113,8 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
             break;
         }
     } else if (event->type() == QEvent::FocusOut) {
-        // Leaving the cell drops the edit.
+        // Leaving the cell drops the edit; the editor's own calendar does not leave it.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
         if (editor->isVisible()) emit closeEditor(editor, QAbstractItemDelegate::NoHint);
         return false;
     }

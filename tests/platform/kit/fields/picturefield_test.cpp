@@ -141,6 +141,16 @@ TEST(PictureField, AValueTooLargeShowsAsterisksAndReadsBackAsItself) {
     typeKeys(inpc, "99999.999999999999");
     EXPECT_EQ(inpc.text().toStdString().find('*'), std::string::npos);
     EXPECT_LT(inpc.value().value(), 100000.0);
+
+    // Stored with 7 decimals, eleven nines already round to 100000: refused too.
+    PictureField stored(QStringLiteral("99999.999999999999"), nullptr);
+    stored.setStoredDecimals(7);
+    typeKeys(stored, "99999.99999999");
+    EXPECT_DOUBLE_EQ(stored.value().value(), 99999.9999999);
+    PictureField exact(QStringLiteral("99999.999999999999"), nullptr);
+    exact.setStoredDecimals(7);
+    typeKeys(exact, "103.5510000000001");
+    EXPECT_DOUBLE_EQ(exact.value().value(), 103.551000000000);
 }
 
 TEST(PictureField, ATextSetFromOutsideIsReadThroughThePicture) {

@@ -4,6 +4,7 @@
 #include "platform/kit/frame/calcframe.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -33,7 +34,11 @@ QPushButton* button(CalcFrame& f, int pageIndex, int id) {
 
 struct TwoPages {
     kit::RecordingPrompter prompter;
-    CalcFrame frame{nullptr, kit::FrameLook{{}, "{{1, 16777215, 16777215}}", ""},
+    CalcFrame frame{nullptr,
+                    kit::FrameLook{{},
+                                   "{ { 0.50, nRGB( 194, 217, 240 ),16711164 },"
+                                   "{.5,16711164,nRGB(191,219,255) } }",
+                                   "{ {1,nRGB( 252, 252, 254 ), nRGB( 191,219,255 ) }}"},
                     QStringLiteral("Solo terreno sin deduccion")};
     int calculated = 0;
     int saves = 0;
@@ -73,6 +78,13 @@ struct TwoPages {
 
 TEST(CalcFrame, TheButtonsCarryTheirCaptionsAndToolTips) {
     TwoPages t;
+    // With RV_SCREENSHOTS set to a folder, the frame is saved there as a picture.
+    const QString dir = qEnvironmentVariable("RV_SCREENSHOTS");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        t.frame.adjustSize();
+        t.frame.grab().save(dir + QStringLiteral("/marco_calculo.png"));
+    }
     EXPECT_EQ(t.frame.windowTitle(), QStringLiteral("Solo terreno sin deduccion"));
     EXPECT_EQ(t.frame.folder()->objectName(), QStringLiteral("c110"));
     EXPECT_EQ(t.frame.folder()->tabText(0), QStringLiteral("Generales"));
