@@ -56,6 +56,9 @@ void PagoExtDialog::recompute() {
 }
 
 void PagoExtDialog::print() {
+    // The button takes the focus as a click gives it, so a field still being typed in
+    // is left (and recomputed) before the printout reads the values.
+    mUi->c52->setFocus(Qt::OtherFocusReason);
     showPrintout(this, updatePage(printoutLines()));
 }
 

@@ -59,6 +59,15 @@ void typeAndLeave(QWidget* w, const char* keys) {
     QApplication::processEvents();
 }
 
+// The same for a printout's PDF.
+void keepPdf(const std::filesystem::path& pdf, const char* name) {
+    const char* folder = std::getenv("RV_SCREENSHOTS");
+    if (folder == nullptr || *folder == 0) return;
+    std::error_code ec;
+    std::filesystem::copy_file(pdf, std::filesystem::path(folder) / name,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+}
+
 // Clicks Calcular; when the preview comes up, saves it as a PDF and closes it. A safety
 // timer closes whatever stays modal. Answers the text of the PDF's pages.
 std::vector<std::string> printViaPreview(QWidget* dialog, const testpdf::TempDir& dir,
@@ -90,6 +99,7 @@ std::vector<std::string> printViaPreview(QWidget* dialog, const testpdf::TempDir
     QTest::mouseClick(calcular, Qt::LeftButton);
     QApplication::processEvents();
     if (shown) *shown = seen;
+    if (seen) keepPdf(pdf, (dialog->objectName().toStdString() + ".pdf").c_str());
     if (!seen) return {};
     return testpdf::pagesText(pdf, 6); // Courier 10 points: 6 points a character
 }
@@ -199,6 +209,18 @@ TEST(PagoExtDialog, CalcularShowsThePrintout) {
     EXPECT_FALSE(contains(pages, "Diciembre de 89"));
     // "Calcular" again: the same page.
     EXPECT_EQ(printViaPreview(&dialog, dir), pages);
+
+    // A new amount typed and Calcular clicked at once: leaving the field for the button
+    // recomputes before the printout is made. 20,000.00 -> 20,076.00 + 453.72.
+    showActive(&dialog); // active again once the preview has gone
+    auto* amount = field<QWidget>(&dialog, 101);
+    amount->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(amount, QStringLiteral("20000"));
+    const auto again = printViaPreview(&dialog, dir);
+    EXPECT_EQ(text(&dialog, 205), QStringLiteral("$       20,529.72"));
+    EXPECT_TRUE(contains(again, "Total a Pagar:                        20,529.72"))
+        << (again.empty() ? std::string() : again[0]);
 }
 
 TEST(PagoExtDialog, PrintoutBefore1990CarriesTheNote) {
@@ -210,6 +232,7 @@ TEST(PagoExtDialog, PrintoutBefore1990CarriesTheNote) {
     s.WDFFIN = D(1990, 3, 20);
     payments::CALCULAPAGO(t.env, s);
     ASSERT_TRUE(kit::writeDrawnPagePdf(dir / "p.pdf", payments::ui::updatePage(RIMPPAGO(s))));
+    keepPdf(dir / "p.pdf", "pago_1988.pdf");
     const auto pages = testpdf::pagesText(dir / "p.pdf", 6);
     ASSERT_EQ(pages.size(), 1u) << "73 lines fit on one letter page";
     EXPECT_TRUE(contains(pages, "Mes mas antiguo o mes de vencimiento: Diciembre 1989"));
