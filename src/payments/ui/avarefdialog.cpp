@@ -34,6 +34,7 @@ AvaRefDialog::AvaRefDialog(QWidget* parent, reference::Env& env,
     connect(mUi->c51, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(mUi->c52, &QAbstractButton::clicked, this, &AvaRefDialog::print);
     mForm->load();
+    showLabels();
 }
 
 AvaRefDialog::~AvaRefDialog() {
@@ -46,11 +47,15 @@ void AvaRefDialog::recompute() {
     const format::Number typed = mState.WNCANTIDAD;
     CALCULAAVAREF(mEnv, mState);
     if (!(mState.WNCANTIDAD == typed)) mForm->load();
+    showLabels();
+    update();
+}
+
+void AvaRefDialog::showLabels() {
     const auto labels = avarefLabels(mState);
     QLabel* shown[] = {mUi->c200, mUi->c201, mUi->c202, mUi->c203};
     for (std::size_t i = 0; i < labels.size(); ++i)
         shown[i]->setText(QString::fromStdString(labels[i]));
-    update();
 }
 
 void AvaRefDialog::print() {

@@ -31,6 +31,7 @@ public:
 
 private:
     void recompute();
+    void showLabels();
     void print();
 
     reference::Env& mEnv;

@@ -35,6 +35,7 @@ PagoExtDialog::PagoExtDialog(QWidget* parent, reference::Env& env,
     connect(mUi->c51, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(mUi->c52, &QAbstractButton::clicked, this, &PagoExtDialog::print);
     mForm->load();
+    showLabels();
 }
 
 PagoExtDialog::~PagoExtDialog() {
@@ -48,11 +49,15 @@ void PagoExtDialog::recompute() {
     CALCULAPAGO(mEnv, mState);
     // A refused amount has been set back to 0: show it so.
     if (!(mState.WNCANTIDAD == typed)) mForm->load();
+    showLabels();
+    update();
+}
+
+void PagoExtDialog::showLabels() {
     const auto labels = pagoLabels(mState);
     QLabel* shown[] = {mUi->c200, mUi->c201, mUi->c202, mUi->c203, mUi->c204, mUi->c205};
     for (std::size_t i = 0; i < labels.size(); ++i)
         shown[i]->setText(QString::fromStdString(labels[i]));
-    update();
 }
 
 void PagoExtDialog::print() {
