@@ -1,7 +1,37 @@
 #include "acquisition/ui/commands.h"
 
+#include "acquisition/ui/wizard.h"
+#include "platform/format/date.h"
+
 namespace acquisition::ui {
 
-void registerCommands(shell::HandlerMap&, shell::CommandContext&) {}
+namespace {
+
+// The excess-land hand-over variables as this subsystem's wizards save and reopen
+// them; kept for the whole run, as the program-wide variables they stand for.
+alienation::Handover& handover() {
+    static alienation::Handover h;
+    return h;
+}
+
+WizardEnv wizardEnv(shell::CommandContext& ctx) {
+    QWidget* parent = ctx.parent ? ctx.parent() : nullptr;
+    return WizardEnv{parent,  ctx.db,         ctx.st, handover(), programFileDialog(parent),
+                     nullptr, format::today()};
+}
+
+} // namespace
+
+void registerCommands(shell::HandlerMap& h, shell::CommandContext& ctx) {
+    shell::CommandContext* e = &ctx;
+    for (Kind kind : kKinds) {
+        h[kindInfo(kind).routine] = [e, kind](const std::vector<std::string>& args) {
+            // The ribbon passes the program folder and an empty base name.
+            const std::filesystem::path base = args.size() > 1 ? args[1] : std::string();
+            runWizard(wizardEnv(*e), kind, base);
+        };
+    }
+    h["ABRECALCULOA"] = [e](const std::vector<std::string>&) { ABRECALCULOA(wizardEnv(*e)); };
+}
 
 } // namespace acquisition::ui
