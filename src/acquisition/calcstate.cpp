@@ -1,4 +1,5 @@
 #include "acquisition/calcstate.h"
+#include "platform/format/text.h"
 
 #include <cctype>
 #include <type_traits>
@@ -24,12 +25,6 @@ constexpr KindInfo kInfo[] = {
      "I.S.R. POR ADQUISICION (ARTICULO 190 L.I.S.R.)", "0.30", true},
 };
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 template <class T> constexpr VarType typeOf() {
     if constexpr (std::is_same_v<T, std::string>)
         return VarType::Text;
@@ -51,7 +46,7 @@ template <class T> bool assign(T& target, const VarValue& v) {
 
 VarInfo makeInfo(std::string name, VarType type) {
     VarInfo v;
-    v.name = upper(name);
+    v.name = format::upperAscii(name);
     v.savedName = v.name.substr(0, 10);
     v.type = type;
     return v;
@@ -135,7 +130,7 @@ std::vector<const VarInfo*> wizardVariables(Kind kind) {
 }
 
 const VarInfo* findVariable(std::string_view name, Kind kind) {
-    const std::string wanted = upper(name);
+    const std::string wanted = format::upperAscii(name);
     for (const VarInfo* v : wizardVariables(kind))
         if (v->name == wanted) return v;
     return nullptr;

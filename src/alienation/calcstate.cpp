@@ -1,4 +1,5 @@
 #include "alienation/calcstate.h"
+#include "platform/format/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -115,12 +116,6 @@ constexpr int partIndex(Part p) {
     return p == Part::Land ? 0 : 1;
 }
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // ---- Building the table ----
 
 template <class T> constexpr VarType typeOf() {
@@ -175,7 +170,7 @@ template <class T> VarValue valueOf(const T& source) {
 
 VarInfo makeInfo(std::string name, VarType type, unsigned screens, bool deductionsOnly) {
     VarInfo v;
-    v.name = upper(name);
+    v.name = format::upperAscii(name);
     v.savedName = v.name.substr(0, 10);
     v.type = type;
     v.screens = screens;
@@ -566,7 +561,7 @@ bool hasVariable(const VarInfo& v, Screen screen) {
 }
 
 const VarInfo* findVariable(std::string_view name, Screen screen) {
-    const std::string key = upper(name);
+    const std::string key = format::upperAscii(name);
     for (const VarInfo& v : calcVariables()) {
         if ((v.name == key || v.savedName == key) && hasVariable(v, screen)) return &v;
     }

@@ -3,6 +3,7 @@
 #include "datastore/ui/qtmeterrunner.h"
 #include "platform/kit/base/errordialog.h"
 #include "platform/kit/base/qtprompter.h"
+#include "platform/kit/base/spanish.h"
 #include "shell/startup.h"
 #include "shell/ui/program.h"
 
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     kit::GuardedApplication app(argc, argv, shell::PROGRAMFOLDER());
     QApplication::setApplicationName(QStringLiteral("rerevoru"));
+    kit::installSpanish(app);
     kit::QtPrompter ui;
     datastore::ui::QtMeterRunner meter;
     return shell::ui::RUNPROGRAM(ui, meter, [&ui](QWidget* w) { ui.setParent(w); });

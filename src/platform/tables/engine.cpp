@@ -1,4 +1,6 @@
 #include "platform/tables/engine.h"
+#include "platform/format/files.h"
+#include "platform/format/text.h"
 
 #include "platform/tables/tableworkarea.h"
 
@@ -12,26 +14,6 @@
 namespace tables {
 
 namespace {
-
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::filesystem::path findNoCase(const std::filesystem::path& dir, const std::string& name) {
-    std::error_code ec;
-    const std::filesystem::path d = dir.empty() ? std::filesystem::path(".") : dir;
-    if (std::filesystem::is_regular_file(d / name, ec)) return dir / name;
-    for (std::filesystem::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec)) {
-        if (sameText(it->path().filename().string(), name) && it->is_regular_file(ec))
-            return dir / it->path().filename();
-    }
-    return {};
-}
 
 std::filesystem::path withExtension(const std::string& nameOrPath, std::string_view ext) {
     std::string s = nameOrPath;
@@ -84,10 +66,11 @@ std::filesystem::path Engine::resolve(const std::string& nameOrPath, std::string
     if (nameOrPath.empty()) return {};
     std::filesystem::path p = withExtension(nameOrPath, ext);
     const std::string name = p.filename().string();
-    if (p.has_parent_path()) return findNoCase(p.parent_path(), name);
-    if (std::filesystem::path f = findNoCase(mImpl->defaultFolder, name); !f.empty()) return f;
+    if (p.has_parent_path()) return format::findFileNoCase(p.parent_path(), name);
+    if (std::filesystem::path f = format::findFileNoCase(mImpl->defaultFolder, name); !f.empty())
+        return f;
     for (const auto& dir : mImpl->searchPath)
-        if (std::filesystem::path f = findNoCase(dir, name); !f.empty()) return f;
+        if (std::filesystem::path f = format::findFileNoCase(dir, name); !f.empty()) return f;
     return {};
 }
 
@@ -112,7 +95,8 @@ Status Engine::create(const std::string& nameOrPath, const std::vector<FieldDef>
     }
     if (Status s = TableFile::checkFields(fields); !s) return s;
     // The old index belongs to the old table.
-    std::filesystem::path cdx = findNoCase(target.parent_path(), target.stem().string() + ".cdx");
+    std::filesystem::path cdx =
+        format::findFileNoCase(target.parent_path(), target.stem().string() + ".cdx");
     if (Status s = TableFile::create(target, fields); !s) return s;
     std::error_code ec;
     if (!cdx.empty()) std::filesystem::remove(cdx, ec);
@@ -139,7 +123,7 @@ bool Engine::neterr() const {
 
 WorkArea* Engine::find(std::string_view alias) {
     for (auto& a : mImpl->areas)
-        if (sameText(a->alias(), alias)) return a.get();
+        if (format::sameTextNoCase(a->alias(), alias)) return a.get();
     return nullptr;
 }
 
@@ -161,8 +145,9 @@ std::vector<std::string> Engine::aliases() const {
 
 void Engine::close(std::string_view alias) {
     auto& v = mImpl->areas;
-    auto it = std::find_if(v.begin(), v.end(),
-                           [&](const auto& a) { return sameText(a->alias(), alias); });
+    auto it = std::find_if(v.begin(), v.end(), [&](const auto& a) {
+        return format::sameTextNoCase(a->alias(), alias);
+    });
     if (it == v.end()) return;
     (*it)->closeArea();
     v.erase(it);

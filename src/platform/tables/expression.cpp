@@ -1,4 +1,5 @@
 #include "platform/tables/expression.h"
+#include "platform/format/text.h"
 
 #include "platform/format/date.h"
 #include "platform/format/number.h"
@@ -10,15 +11,7 @@
 
 namespace tables {
 
-namespace {
-
-std::string lowerAscii(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
-} // namespace
+namespace {} // namespace
 
 double parseNumber(std::string_view text) {
     std::size_t b = 0, e = text.size();
@@ -100,7 +93,8 @@ private:
     }
     bool eatWord(std::string_view w) {
         skipBlanks();
-        if (mText.size() - mPos >= w.size() && lowerAscii(mText.substr(mPos, w.size())) == w) {
+        if (mText.size() - mPos >= w.size() &&
+            format::lowerAscii(mText.substr(mPos, w.size())) == w) {
             mPos += w.size();
             return true;
         }
@@ -186,14 +180,14 @@ private:
             while (mPos < mText.size() &&
                    (std::isalnum(static_cast<unsigned char>(mText[mPos])) || mText[mPos] == '_'))
                 ++mPos;
-            std::string word = lowerAscii(mText.substr(b, mPos - b));
+            std::string word = format::lowerAscii(mText.substr(b, mPos - b));
             skipBlanks();
             if (mPos < mText.size() && mText[mPos] == '(') {
                 ++mPos;
                 return parseCall(word);
             }
             for (std::size_t i = 0; i < mFields.size(); ++i) {
-                if (lowerAscii(mFields[i].def.name) != word) continue;
+                if (format::lowerAscii(mFields[i].def.name) != word) continue;
                 const FieldLayout& f = mFields[i];
                 auto n = std::make_unique<Node>();
                 n->kind = Node::Kind::Field;

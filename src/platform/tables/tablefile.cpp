@@ -1,4 +1,5 @@
 #include "platform/tables/tablefile.h"
+#include "platform/format/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,11 +87,6 @@ bool knownVersion(std::uint8_t v) {
     }
 }
 
-std::string upperAscii(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string fileName(const std::filesystem::path& p) {
     return p.filename().string();
 }
@@ -176,7 +172,8 @@ Status TableFile::checkFields(const std::vector<FieldDef>& fields) {
         for (char c : n)
             nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
         if (!nameOk) return Status::failure("Nombre de campo no válido: \"" + n + "\"");
-        if (!seen.insert(upperAscii(n)).second) return Status::failure("Campo repetido: " + n);
+        if (!seen.insert(format::upperAscii(n)).second)
+            return Status::failure("Campo repetido: " + n);
         switch (f.type) {
         case 'C':
             if (f.width < 1 || f.width > 255 || f.decimals != 0)
@@ -219,7 +216,7 @@ std::string TableFile::buildHeader(const std::vector<FieldDef>& fields, std::uin
         const FieldDef& f = fields[i];
         int width = f.type == 'D' ? 8 : f.type == 'L' ? 1 : f.width;
         std::size_t at = 32 + 32 * i;
-        std::string name = upperAscii(f.name);
+        std::string name = format::upperAscii(f.name);
         std::memcpy(&head[at], name.data(), std::min<std::size_t>(name.size(), 10));
         head[at + 11] = f.type;
         put32(head, at + 12, static_cast<std::uint32_t>(offset));

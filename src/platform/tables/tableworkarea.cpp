@@ -1,4 +1,6 @@
 #include "platform/tables/tableworkarea.h"
+#include "platform/format/files.h"
+#include "platform/format/text.h"
 
 #include "platform/format/codepage.h"
 
@@ -13,21 +15,6 @@
 namespace tables {
 
 namespace {
-
-std::string upperAscii(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
-
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Our in-memory form of a numeric key: the double's bits, big-endian, with the
 // sign bit set for positives and every bit inverted for negatives, so that byte
@@ -48,17 +35,6 @@ double decodeNum(std::string_view k) {
         bits = (bits << 8) | static_cast<unsigned char>(k[i]);
     bits = (bits >> 63) ? (bits & ~(std::uint64_t{1} << 63)) : ~bits;
     return std::bit_cast<double>(bits);
-}
-
-std::filesystem::path findNoCase(const std::filesystem::path& dir, const std::string& name) {
-    std::error_code ec;
-    const std::filesystem::path d = dir.empty() ? std::filesystem::path(".") : dir;
-    if (std::filesystem::is_regular_file(d / name, ec)) return dir / name;
-    for (std::filesystem::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec)) {
-        if (sameText(it->path().filename().string(), name) && it->is_regular_file(ec))
-            return dir / it->path().filename();
-    }
-    return {};
 }
 
 std::string fileName(const std::filesystem::path& p) {
@@ -108,7 +84,7 @@ Status TableWorkArea::open(const std::filesystem::path& file, OpenMode mode) {
     if (Status s = mFile.open(file, mode); !s) return s;
     mFieldIndex.clear();
     for (std::size_t i = 0; i < mFile.fields().size(); ++i)
-        mFieldIndex.emplace(upperAscii(mFile.fields()[i].name), static_cast<int>(i));
+        mFieldIndex.emplace(format::upperAscii(mFile.fields()[i].name), static_cast<int>(i));
     mBuf = mFile.blankRecord();
     mRecno = mFile.count() + 1;
     markCommitted();
@@ -134,7 +110,7 @@ Status TableWorkArea::closeArea() {
 }
 
 int TableWorkArea::fieldPos(std::string_view name) const {
-    auto it = mFieldIndex.find(upperAscii(name));
+    auto it = mFieldIndex.find(format::upperAscii(name));
     return it == mFieldIndex.end() ? -1 : it->second;
 }
 
@@ -898,7 +874,7 @@ std::filesystem::path TableWorkArea::structuralIndexPath() const {
         return std::isupper(static_cast<unsigned char>(c));
     });
     std::string name = p.stem().string() + (upper ? ".CDX" : ".cdx");
-    std::filesystem::path found = findNoCase(p.parent_path(), name);
+    std::filesystem::path found = format::findFileNoCase(p.parent_path(), name);
     return found.empty() ? p.parent_path() / name : found;
 }
 
@@ -961,8 +937,9 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
         }
         if (trust) keys.build(t.keys);
         // A tag of the same name from another file replaces the one we hold.
-        auto same = std::find_if(mTags.begin(), mTags.end(),
-                                 [&](const Tag& x) { return sameText(x.name, t.name); });
+        auto same = std::find_if(mTags.begin(), mTags.end(), [&](const Tag& x) {
+            return format::sameTextNoCase(x.name, t.name);
+        });
         std::size_t idx = static_cast<std::size_t>(same - mTags.begin());
         if (same != mTags.end())
             *same = std::move(t);
@@ -1022,7 +999,7 @@ Status TableWorkArea::persistTags() {
     std::map<std::filesystem::path, std::vector<cdx::TagData>> files;
     for (Tag& t : mTags) {
         cdx::TagData td;
-        td.name = upperAscii(t.name);
+        td.name = format::upperAscii(t.name);
         td.keyExpr = t.keyText;
         td.forExpr = t.forText;
         td.numericKeys = t.numeric;
@@ -1080,11 +1057,12 @@ Status TableWorkArea::addIndex(const std::string& cdxName) {
     std::filesystem::path p(name);
     if (!p.has_extension()) p += ".cdx";
     std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : mFile.path().parent_path();
-    std::filesystem::path file = findNoCase(dir, p.filename().string());
+    std::filesystem::path file = format::findFileNoCase(dir, p.filename().string());
     if (file.empty() && indexFileExists(dir / p.filename())) file = dir / p.filename();
     if (file.empty()) {
         std::filesystem::path own = structuralIndexPath();
-        if (sameText(own.filename().string(), p.filename().string()) && indexFileExists(own))
+        if (format::sameTextNoCase(own.filename().string(), p.filename().string()) &&
+            indexFileExists(own))
             file = own;
     }
     if (file.empty()) return Status::failure("No existe el índice " + p.filename().string());
@@ -1112,7 +1090,7 @@ Status TableWorkArea::createTag(const std::string& tag, const std::string& keyEx
     if (Status s = compileTag(t, tag, keyExpr, forExpr); !s) return s;
     t.file = structuralIndexPath();
     auto same = std::find_if(mTags.begin(), mTags.end(),
-                             [&](const Tag& x) { return sameText(x.name, t.name); });
+                             [&](const Tag& x) { return format::sameTextNoCase(x.name, t.name); });
     std::size_t idx;
     if (same != mTags.end()) {
         idx = static_cast<std::size_t>(same - mTags.begin());
@@ -1146,7 +1124,7 @@ std::string TableWorkArea::tagKey(std::string_view tag) const {
 bool TableWorkArea::setOrder(std::string_view tag) {
     if (tag.empty()) return setOrder(0);
     for (std::size_t i = 0; i < mTags.size(); ++i)
-        if (sameText(mTags[i].name, tag)) return setOrder(static_cast<int>(i) + 1);
+        if (format::sameTextNoCase(mTags[i].name, tag)) return setOrder(static_cast<int>(i) + 1);
     return false;
 }
 
@@ -1246,7 +1224,7 @@ Status TableWorkArea::copyTo(const std::filesystem::path& dest) {
     if (!target.has_extension()) target += ".dbf";
     // An existing file of that name in another case is the one replaced.
     if (std::filesystem::path existing =
-            findNoCase(target.parent_path(), target.filename().string());
+            format::findFileNoCase(target.parent_path(), target.filename().string());
         !existing.empty())
         target = existing;
     std::error_code same;
@@ -1289,7 +1267,8 @@ Status TableWorkArea::copyTo(const std::filesystem::path& dest) {
 Status TableWorkArea::appendFrom(const std::filesystem::path& source) {
     std::filesystem::path src = source;
     if (!src.has_extension()) src += ".dbf";
-    std::filesystem::path found = findNoCase(src.parent_path(), src.filename().string());
+    std::filesystem::path found =
+        format::findFileNoCase(src.parent_path(), src.filename().string());
     if (found.empty()) return Status::failure("No existe la tabla " + src.string());
     TableFile in;
     if (Status s = in.open(found, OpenMode::Shared, true); !s) return s;

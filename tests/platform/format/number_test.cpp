@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -149,9 +151,10 @@ TEST(Str, DiffersFromPrintf) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(STR(c.value, c.width, c.decs), c.expected);
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%*.*f", c.width, c.decs, c.value);
-        EXPECT_EQ(std::string(buf), c.printfText);
+        // printf's "%*.*f" in the C locale (a stream's default locale is the classic one).
+        std::ostringstream printfText;
+        printfText << std::setw(c.width) << std::fixed << std::setprecision(c.decs) << c.value;
+        EXPECT_EQ(printfText.str(), c.printfText);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -19,6 +20,9 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
 
 namespace {
 
@@ -275,3 +279,57 @@ TEST_F(MainWindowTest, TheReferenceEditorButtonsOpenTheirDialogs) {
 }
 
 } // namespace
+
+namespace {
+
+// Reads and closes the error box once it shows; from inside a dialog's own loop, the
+// box comes after that dialog was closed.
+void closeErrorBox(QString* text, QStringList* openWhenShown) {
+    QTimer::singleShot(20, [text, openWhenShown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QStringLiteral("kitErrorDialog")) {
+            closeErrorBox(text, openWhenShown);
+            return;
+        }
+        *text = box->text();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != box && w->isVisible() && qobject_cast<QDialog*>(w))
+                *openWhenShown << w->objectName();
+        box->accept();
+    });
+}
+
+} // namespace
+
+// A fault inside a command shows the error box and leaves the user at the main window
+// with the tables open, whether it comes from the handler itself or from inside a
+// dialog the handler opened.
+TEST_F(MainWindowTest, AFaultInACommandShowsTheErrorBoxAndKeepsTheProgramRunning) {
+    for (const bool insideDialog : {false, true}) {
+        SCOPED_TRACE(insideDialog ? "inside a dialog" : "in the handler");
+        auto w = makeWindow({{"EDSALMIN", [insideDialog](const std::vector<std::string>&) {
+                                  if (!insideDialog) throw std::runtime_error("tabla dañada");
+                                  QDialog d;
+                                  d.setObjectName(QStringLiteral("inner"));
+                                  QTimer::singleShot(
+                                      0, &d, [] { throw std::runtime_error("tabla dañada"); });
+                                  d.exec();
+                              }}});
+        w->show();
+        testing_rv::qtApp().setProgramFolder(f.prog());
+        std::size_t salmin = 0;
+        for (std::size_t i = 0; i < shell::COMMANDTABLE().size(); ++i)
+            if (shell::COMMANDTABLE()[i].handler == "EDSALMIN") salmin = i;
+        QString text;
+        QStringList open;
+        closeErrorBox(&text, &open);
+        w->ribbon()->button(salmin)->click();
+        EXPECT_TRUE(text.contains(QStringLiteral("tabla dañada"))) << text.toStdString();
+        EXPECT_TRUE(open.isEmpty()) << open.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_NE(db.find("SalMin"), nullptr);
+        std::ifstream log(f.prog() / "error.log");
+        std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(all.find("tabla dañada"), std::string::npos);
+    }
+}

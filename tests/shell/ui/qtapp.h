@@ -1,15 +1,17 @@
 #pragma once
 // The one QApplication of a widget test binary.
-#include <QApplication>
+#include "platform/kit/base/errordialog.h"
 
 namespace testing_rv {
 
-inline QApplication& qtApp() {
+// The program's own application object, so faults of event handlers are reported
+// as in the program.
+inline kit::GuardedApplication& qtApp() {
     static int argc = 1;
     static char name[] = "shell_ui_tests";
     static char* argv[] = {name, nullptr};
     // Never destroyed: Qt tears its own globals down first at exit.
-    static QApplication* app = new QApplication(argc, argv);
+    static auto* app = new kit::GuardedApplication(argc, argv, ".");
     return *app;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/kit/base/dialogs.h"
 
+#include "platform/format/files.h"
+
 #include "platform/kit/base/gradient.h"
 
 #include <QGuiApplication>
@@ -13,30 +15,13 @@
 
 namespace kit {
 
-namespace {
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-} // namespace
-
 QString controlName(int id) {
     return QStringLiteral("c%1").arg(id);
 }
 
 std::filesystem::path programFile(const std::filesystem::path& programFolder,
                                   std::string_view file) {
-    const auto direct = programFolder / std::string(file);
-    std::error_code ec;
-    if (std::filesystem::exists(direct, ec)) return direct;
-    const std::string wanted = lower(std::string(file));
-    for (const auto& e : std::filesystem::directory_iterator(programFolder, ec)) {
-        if (lower(e.path().filename().string()) == wanted) return e.path();
-    }
-    return {};
+    return format::findFileNoCase(programFolder, file);
 }
 
 QPixmap programBitmap(const std::filesystem::path& programFolder, std::string_view file) {

@@ -29,6 +29,8 @@ class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int& argc, char** argv, std::filesystem::path programFolder);
     bool notify(QObject* receiver, QEvent* event) override;
+    // Where error.log goes.
+    void setProgramFolder(std::filesystem::path folder) { mProgramFolder = std::move(folder); }
 
 private:
     std::filesystem::path mProgramFolder;

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
@@ -48,7 +49,12 @@ public:
             mPos = start;
             return std::nullopt;
         }
-        return std::strtod(std::string(mS.substr(start, mPos - start)).c_str(), nullptr);
+        // from_chars reads the decimal point whatever the locale; it takes no '+'.
+        std::string_view text = mS.substr(start, mPos - start);
+        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
     }
     std::optional<QColor> colour() {
         skipBlanks();

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <locale.h>
 #include <xlsxwriter.h>
 
+#include <clocale>
 #include <filesystem>
 #include <system_error>
 
@@ -30,7 +32,34 @@ QString xlsxNumberFormat(const std::string& picture) {
     return f;
 }
 
+namespace {
+
+// The spreadsheet library writes its numbers through printf, which follows the
+// process's locale: under a comma-decimal one the workbook would hold "0,01", which no
+// spreadsheet reads as a number. The export runs in the C locale on this thread.
+class CNumericLocale {
+public:
+    CNumericLocale() : mC(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
+        if (mC) mPrevious = uselocale(mC);
+    }
+    ~CNumericLocale() {
+        if (mC) {
+            uselocale(mPrevious);
+            freelocale(mC);
+        }
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t mC;
+    locale_t mPrevious = static_cast<locale_t>(0);
+};
+
+} // namespace
+
 ExportResult writeGridXlsx(const GridModel& model, const QString& path, const QString& sheet) {
+    const CNumericLocale cLocale;
     ExportResult result;
     result.path = path;
     const QString partial = path + QStringLiteral(".part");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <sstream>
 
 namespace testpdf {
@@ -27,7 +28,10 @@ std::vector<std::string> pagesText(const std::filesystem::path& pdf, double pitc
     std::vector<std::string> args = {"-layout", "-enc", "UTF-8"};
     if (pitch > 0) {
         args.push_back("-fixed");
-        args.push_back(std::to_string(pitch));
+        // The pitch goes to pdftotext with a decimal point, whatever the locale.
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, pitch, std::chars_format::fixed, 3);
+        args.emplace_back(buf, r.ptr);
     }
     args.push_back(pdf.string());
     args.push_back("-");

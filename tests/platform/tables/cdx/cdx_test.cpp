@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -56,9 +57,10 @@ std::string rtrim(std::string s) {
 }
 
 std::string numText(double v) {
+    // As "%.15g" in the C locale, whatever the test's locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    return std::string(buf, r.ptr);
 }
 
 std::string zero(long v, int width) {
@@ -219,7 +221,9 @@ std::string expectedSeeks(const std::vector<TagData>& tags, const std::vector<Se
         std::string name = t.name;
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return std::toupper(c); });
-        const std::string sought = t.numericKeys ? encodeNumericKey(std::stod(k.key)) : k.key;
+        double v = 0;
+        if (t.numericKeys) std::from_chars(k.key.data(), k.key.data() + k.key.size(), v);
+        const std::string sought = t.numericKeys ? encodeNumericKey(v) : k.key;
         const auto it = std::find_if(t.entries.begin(), t.entries.end(),
                                      [&](const Entry& e) { return e.key >= sought; });
         out += name + "\t" + k.key + "\t";
