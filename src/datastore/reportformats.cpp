@@ -1,4 +1,5 @@
 #include "datastore/reportformats.h"
+#include "platform/format/text.h"
 
 #include "datastore/catalogue.h"
 #include "platform/format/codepage.h"
@@ -10,14 +11,8 @@ namespace datastore {
 
 namespace {
 
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 bool endsWithFrx(const std::string& name) {
-    const std::string u = upperAscii(name);
+    const std::string u = format::upperAscii(name);
     return u.size() >= 4 && u.compare(u.size() - 4, 4, ".FRX") == 0;
 }
 
@@ -117,12 +112,12 @@ bool PREVREP(ReportEnv& env, const std::string& alias, const std::filesystem::pa
         if (format == kNoFormat) return false;
         // The picked format prints as picked; a Forma 15C format only releases the table.
         for (const FormFormat& f : kFormFormats)
-            if (upperAscii(format) == f.file) form = kFormAlias;
+            if (format::upperAscii(format) == f.file) form = kFormAlias;
     } else {
         // Another name prints the format of that name and releases no table.
         format = alias;
         for (const FormFormat& f : kFormFormats) {
-            if (upperAscii(format::ALLTRIM(alias)) == f.alias) {
+            if (format::upperAscii(format::ALLTRIM(alias)) == f.alias) {
                 format = f.file;
                 form = kFormAlias;
             }

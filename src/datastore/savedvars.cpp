@@ -1,4 +1,5 @@
 #include "datastore/savedvars.h"
+#include "platform/format/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +22,6 @@ constexpr unsigned char kEnd = 0x1A;
 constexpr double kLastDay = 5373484.0;
 constexpr std::uintmax_t kFileMax = 16u * 1024u * 1024u;
 
-std::string upperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 void putDouble(std::string& out, double v) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
@@ -44,7 +38,7 @@ double getDouble(const unsigned char* p) {
 
 std::string header(std::string_view name, unsigned char type, unsigned lo, unsigned hi) {
     std::string h(kHeader, '\0');
-    const std::string stored = upperAscii(name.substr(0, 10));
+    const std::string stored = format::upperAscii(name.substr(0, 10));
     std::memcpy(h.data(), stored.data(), stored.size());
     h[11] = static_cast<char>(type);
     h[16] = static_cast<char>(lo & 0xFF);
@@ -108,10 +102,10 @@ SavedType savedTypeOf(const SavedValue& v) {
 }
 
 std::string ENCODESAVEDVARS(const std::vector<SavedVariable>& vars, std::string_view prefix) {
-    const std::string wanted = upperAscii(prefix);
+    const std::string wanted = format::upperAscii(prefix);
     std::vector<std::pair<std::string, const SavedVariable*>> kept;
     for (const SavedVariable& v : vars) {
-        std::string full = upperAscii(v.name);
+        std::string full = format::upperAscii(v.name);
         if (full.empty() || full.compare(0, wanted.size(), wanted) != 0) continue;
         if (const auto* t = std::get_if<std::string>(&v.value); t && t->size() > kSavedTextMax)
             continue;

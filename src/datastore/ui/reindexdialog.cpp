@@ -14,6 +14,9 @@ ReindexDialog::ReindexDialog(QWidget* parent, tables::Engine& db, std::filesyste
     : QDialog(parent), mUi(std::make_unique<Ui::GENERAL_REINDEXA>()), mDb(db),
       mProg(std::move(prog)), mWork(std::move(work)), mPrompter(ui) {
     mUi->setupUi(this);
+    // The box has no caption. An empty title would make the window system show the
+    // program's name there instead; a blank one shows nothing.
+    setWindowTitle(QStringLiteral(" "));
     kit::prepareDialog(this, gradient, false);
     kit::setBitmapButton(mUi->c51, mProg, "ok.BMP", QStringLiteral("Aceptar"),
                          QStringLiteral("Acepta Seleccion"));

@@ -98,14 +98,14 @@ bool diskFull(int err) {
 // Removes what a writer of this table stopped half-way may have left beside it: its
 // index's temporary copies ("Tablas.cdx.<hex>.tmp") and its own ("Tablas.dbf.tmpXXXXXX").
 void removeStaleTemps(const std::filesystem::path& table) {
-    const std::string dbf = upperAscii(table.filename().string());
-    const std::string cdx = upperAscii(table.stem().string()) + ".CDX.";
+    const std::string dbf = format::upperAscii(table.filename().string());
+    const std::string cdx = format::upperAscii(table.stem().string()) + ".CDX.";
     std::error_code ec;
     std::vector<std::filesystem::path> stale;
     const std::filesystem::path dir =
         table.has_parent_path() ? table.parent_path() : std::filesystem::path(".");
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string n = upperAscii(it->path().filename().string());
+        const std::string n = format::upperAscii(it->path().filename().string());
         const bool cdxTemp = n.size() > cdx.size() + 4 && n.compare(0, cdx.size(), cdx) == 0 &&
                              n.compare(n.size() - 4, 4, ".TMP") == 0;
         const bool dbfTemp = n.size() == dbf.size() + 10 && n.compare(0, dbf.size(), dbf) == 0 &&

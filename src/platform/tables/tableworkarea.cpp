@@ -1117,7 +1117,7 @@ std::vector<std::string> TableWorkArea::tagNames() const {
 
 std::string TableWorkArea::tagKey(std::string_view tag) const {
     for (const Tag& t : mTags)
-        if (sameText(t.name, tag)) return t.keyText;
+        if (format::sameTextNoCase(t.name, tag)) return t.keyText;
     return {};
 }
 

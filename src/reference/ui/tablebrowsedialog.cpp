@@ -167,7 +167,8 @@ void TableBrowseDialog::printListing() {
 }
 
 void TableBrowseDialog::exportGrid() {
-    kit::exportGridToSpreadsheet(*mModel, mEnv.ui, openSpreadsheet);
+    kit::exportGridToSpreadsheet(*mModel, mEnv.ui, kit::exportFolder(mState.programFolder),
+                                 openSpreadsheet);
 }
 
 void TableBrowseDialog::done(int result) {

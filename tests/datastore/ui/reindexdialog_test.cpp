@@ -70,7 +70,9 @@ protected:
 
 TEST_F(ReindexDialogTest, RebuildsAsSoonAsItShowsAndWaitsForAceptar) {
     runAndRead();
-    EXPECT_TRUE(title.isEmpty());
+    // No caption: blank, so the window system does not put the program's name there.
+    EXPECT_TRUE(title.trimmed().isEmpty());
+    EXPECT_FALSE(title.isEmpty());
     EXPECT_EQ(status, QStringLiteral("Proceso efectuado"));
     EXPECT_EQ(table, QString());
     EXPECT_EQ(overall, 7);

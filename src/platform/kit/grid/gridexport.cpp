@@ -133,14 +133,21 @@ ExportResult writeGridXlsx(const GridModel& model, const QString& path, const QS
     return result;
 }
 
+std::filesystem::path exportFolder(const std::filesystem::path& programFolder) {
+    return programFolder / "exportaciones";
+}
+
 ExportResult exportGridToSpreadsheet(const GridModel& model, Prompter& ui,
+                                     const std::filesystem::path& folder,
                                      const std::function<bool(const QUrl&)>& opener) {
     const QString base = QString::fromStdString(model.area().alias());
     const QString name =
         base + QLatin1Char('_') +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss_zzz")) +
         QStringLiteral(".xlsx");
-    const QString path = QDir(QDir::tempPath()).filePath(name);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const QString path = QDir(QString::fromStdString(folder.string())).filePath(name);
     ExportResult result = writeGridXlsx(model, path, base);
     if (!result.ok) {
         ui.stop(result.error.toStdString());

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <filesystem>
 #include <functional>
 
 namespace kit {
@@ -23,10 +24,15 @@ QString xlsxNumberFormat(const std::string& picture);
 // Writes the workbook to a temporary file beside `path` and renames it into place.
 ExportResult writeGridXlsx(const GridModel& model, const QString& path, const QString& sheet = {});
 
-// The grid's "A Excel" command: writes the workbook into the temporary folder and opens
-// it with the desktop's program for it; when it cannot be opened an information box
-// says where the file is. `opener` defaults to the desktop services.
+// The grid's "A Excel" command: writes the workbook into `folder` (made when missing;
+// the program folder's "exportaciones", where a clerk finds it again) and opens it with
+// the desktop's program for it; when it cannot be opened an information box says
+// where the file is. `opener` defaults to the desktop services.
 ExportResult exportGridToSpreadsheet(const GridModel& model, Prompter& ui,
+                                     const std::filesystem::path& folder,
                                      const std::function<bool(const QUrl&)>& opener = {});
+
+// The folder of the spreadsheets exported from the grids.
+std::filesystem::path exportFolder(const std::filesystem::path& programFolder);
 
 } // namespace kit

@@ -2,7 +2,9 @@
 
 #include "platform/kit/grid/gridexport.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cstdio>
@@ -79,7 +81,9 @@ TEST(GridExport, OpensTheFileOrSaysWhereItIs) {
     kit::GridModel m(t.area(), GridTable::columns());
     kit::RecordingPrompter ui;
     QUrl openedUrl;
-    kit::ExportResult opened = kit::exportGridToSpreadsheet(m, ui, [&](const QUrl& u) {
+    QTemporaryDir prog;
+    const std::filesystem::path folder = kit::exportFolder(prog.path().toStdString());
+    kit::ExportResult opened = kit::exportGridToSpreadsheet(m, ui, folder, [&](const QUrl& u) {
         openedUrl = u;
         return true;
     });
@@ -87,10 +91,13 @@ TEST(GridExport, OpensTheFileOrSaysWhereItIs) {
     EXPECT_TRUE(ui.calls.empty());
     EXPECT_EQ(openedUrl.toLocalFile(), opened.path);
     EXPECT_TRUE(QFileInfo::exists(opened.path));
+    // The clerk finds the file again in the program folder, not in a temporary folder.
+    EXPECT_EQ(QFileInfo(opened.path).absolutePath(),
+              QDir(prog.path()).filePath(QStringLiteral("exportaciones")));
     QFile::remove(opened.path);
 
     kit::ExportResult notOpened =
-        kit::exportGridToSpreadsheet(m, ui, [](const QUrl&) { return false; });
+        kit::exportGridToSpreadsheet(m, ui, folder, [](const QUrl&) { return false; });
     ASSERT_TRUE(notOpened.ok);
     ASSERT_EQ(ui.calls.size(), 1u);
     EXPECT_EQ(ui.calls[0].kind, "info");
