@@ -1,20 +1,9 @@
 #pragma once
-// The table operations' meter shown in the GUI kit's progress-meter dialog.
-#include "datastore/meter.h"
-
-#include <QPointer>
-#include <QWidget>
+// The table operations' meter is the GUI kit's; the name it has always had here.
+#include "platform/kit/base/qtmeterrunner.h"
 
 namespace datastore::ui {
 
-class QtMeterRunner : public MeterRunner {
-public:
-    explicit QtMeterRunner(QWidget* parent = nullptr) : mParent(parent) {}
-    void run(const std::string& text, int total,
-             const std::function<void(Meter&)>& action) override;
-
-private:
-    QPointer<QWidget> mParent;
-};
+using QtMeterRunner = kit::QtMeterRunner;
 
 } // namespace datastore::ui

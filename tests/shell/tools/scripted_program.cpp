@@ -18,17 +18,26 @@
 namespace {
 
 class PrintingPrompter : public kit::Prompter {
-public:
-    void info(const std::string& t, const std::string& ti) override { say("info", t, ti); }
-    void alert(const std::string& t, const std::string& ti) override { say("alert", t, ti); }
-    void stop(const std::string& t, const std::string& ti) override { say("stop", t, ti); }
-    bool yesNo(const std::string& t, const std::string& ti, bool) override {
+protected:
+    void showInfo(const std::string& t, const std::string& ti) override { say("info", t, ti); }
+    void showAlert(const std::string& t, const std::string& ti) override { say("alert", t, ti); }
+    void showStop(const std::string& t, const std::string& ti) override { say("stop", t, ti); }
+    bool askYesNo(const std::string& t, const std::string& ti, bool) override {
         say("yesNo", t, ti);
         return true;
     }
-    void showReport(const std::vector<std::string>&, const std::string& h,
-                    const std::string& ti) override {
+    void previewReport(const std::vector<std::string>&, const std::string& h,
+                       const std::string& ti) override {
         say("report", h, ti);
+    }
+    std::string askFile(const kit::FileRequest& r) override {
+        say("file", r.title, r.folder);
+        return {};
+    }
+    std::optional<std::string> askText(const std::string& p, const std::string& ti,
+                                       const std::string&, int) override {
+        say("text", p, ti);
+        return std::nullopt;
     }
 
 private:

@@ -3,7 +3,10 @@
 #include "platform/kit/base/qtprompter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -138,3 +142,106 @@ TEST(Dialogs, ProgramBitmapsAreFoundWithoutRegardToCase) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs `act` on the next modal dialog of the given object name once it shows.
+void onNextDialog(const QString& name, std::function<void(QDialog*)> act, int tries = 300) {
+    QTimer::singleShot(10, [name, act, tries] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != name) {
+            if (tries > 0) onNextDialog(name, act, tries - 1);
+            return;
+        }
+        act(d);
+    });
+}
+
+} // namespace
+
+TEST(QtPrompter, TheOneLineInputBoxAnswersWhatWasTypedOrNothing) {
+    app();
+    kit::QtPrompter ui;
+    QString title;
+    onNextDialog(QStringLiteral("kitTextPrompt"), [&title](QDialog* d) {
+        title = d->windowTitle();
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("text"));
+        edit->setText(edit->text() + QStringLiteral(" PÉREZ"));
+        d->accept();
+    });
+    EXPECT_EQ(ui.text("Cliente", "", "JUAN", 200), std::optional<std::string>("JUAN PÉREZ"));
+    EXPECT_EQ(title, QString());
+
+    int maxLength = 0;
+    onNextDialog(QStringLiteral("kitTextPrompt"), [&maxLength](QDialog* d) {
+        maxLength = d->findChild<QLineEdit*>(QStringLiteral("text"))->maxLength();
+        d->reject();
+    });
+    EXPECT_EQ(ui.text("Cliente", "", "", 200), std::nullopt);
+    EXPECT_EQ(maxLength, 200);
+}
+
+TEST(QtPrompter, TheFileDialogStartsInItsFolderAndTakesANewNameOnlyWhenAllowed) {
+    app();
+    char tmpl[] = "/tmp/rv_kit_files_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const QString folder = QString::fromLatin1(tmpl);
+    kit::QtPrompter ui;
+    kit::FileRequest save{"Seleccione la ruta y el nombre del archivo", "Calculos", "*.MEC",
+                          folder.toStdString(), true};
+    QString shownTitle, shownFolder;
+    QStringList filters;
+    onNextDialog(QStringLiteral("kitFileDialog"), [&](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        shownTitle = f->windowTitle();
+        shownFolder = f->directory().absolutePath();
+        filters = f->nameFilters();
+        f->selectFile(folder + QStringLiteral("/CASO1.MEC"));
+        d->accept();
+    });
+    EXPECT_EQ(ui.file(save), (folder + QStringLiteral("/CASO1.MEC")).toStdString());
+    EXPECT_EQ(shownTitle, QStringLiteral("Seleccione la ruta y el nombre del archivo"));
+    EXPECT_EQ(shownFolder, folder);
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_TRUE(filters.front().startsWith(QStringLiteral("Calculos (*.MEC")));
+
+    // Cancel answers nothing.
+    onNextDialog(QStringLiteral("kitFileDialog"), [](QDialog* d) { d->reject(); });
+    EXPECT_EQ(ui.file(save), "");
+
+    // Opening takes only a file that exists.
+    kit::FileRequest open = save;
+    open.newName = false;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    onNextDialog(QStringLiteral("kitFileDialog"), [&mode](QDialog* d) {
+        mode = qobject_cast<QFileDialog*>(d)->fileMode();
+        d->reject();
+    });
+    EXPECT_EQ(ui.file(open), "");
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    QDir(folder).removeRecursively();
+}
+
+TEST(RecordingPrompter, FileAndTextAnswersComeFromTheirQueuesAndDefaultToCancel) {
+    kit::RecordingPrompter ui;
+    ui.files = {"/tmp/CASO.MEC"};
+    ui.texts = {std::string("ANA")};
+    kit::FileRequest r{"Seleccione la ruta y el nombre del archivo", "Calculos", "*.MEC",
+                       "/prog/calculos", true};
+    EXPECT_EQ(ui.file(r), "/tmp/CASO.MEC");
+    EXPECT_EQ(ui.file(r), "");
+    EXPECT_EQ(ui.text("Cliente", "", "", 200), std::optional<std::string>("ANA"));
+    EXPECT_EQ(ui.text("Cliente"), std::nullopt);
+    ASSERT_EQ(ui.calls.size(), 4u);
+    EXPECT_EQ(ui.calls[0].kind, "file");
+    EXPECT_EQ(ui.calls[0].file.folder, "/prog/calculos");
+    EXPECT_TRUE(ui.calls[0].file.newName);
+    EXPECT_EQ(ui.calls[2].kind, "text");
+    EXPECT_EQ(ui.calls[2].text, "Cliente");
+    EXPECT_EQ(ui.calls[2].maxLength, 200);
+    // The kit's default titles, stated once in the interface.
+    ui.info("a");
+    ui.yesNo("b");
+    EXPECT_EQ(ui.calls[4].title, "Information");
+    EXPECT_EQ(ui.calls[5].title, "Select an option");
+}
