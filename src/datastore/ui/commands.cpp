@@ -3,6 +3,7 @@
 #include "datastore/catalogue.h"
 #include "datastore/ui/qtmeterrunner.h"
 #include "datastore/ui/reindexdialog.h"
+#include "datastore/ui/reportprogram.h"
 
 namespace datastore::ui {
 
@@ -15,6 +16,22 @@ void registerCommands(shell::HandlerMap& h, shell::CommandContext& ctx) {
         // Whatever the rebuild did, the tables are opened again.
         QtMeterRunner meter(e->parent());
         if (!ABREARCHIVOS(e->db, work, prog, e->ui, meter) && e->endProgram) e->endProgram(1);
+    };
+    // The FORMATOS commands hand their job to the report program.
+    h["EDITAREPORTE"] = [e](const std::vector<std::string>& args) {
+        const std::filesystem::path prog = args.at(0);
+        ReportEnv env = reportEnv(e->parent(), e->db, e->ui, prog, e->st.WBGRADDLG);
+        EDITAREPORTE(env, prog);
+    };
+    h["FREP"] = [e](const std::vector<std::string>& args) {
+        const std::filesystem::path prog = args.at(2);
+        ReportEnv env = reportEnv(e->parent(), e->db, e->ui, prog, e->st.WBGRADDLG);
+        FREP(env, args.at(0), args.at(1), prog);
+    };
+    h["PREVREP"] = [e](const std::vector<std::string>& args) {
+        const std::filesystem::path prog = args.at(1);
+        ReportEnv env = reportEnv(e->parent(), e->db, e->ui, prog, e->st.WBGRADDLG);
+        PREVREP(env, args.at(0), prog);
     };
 }
 

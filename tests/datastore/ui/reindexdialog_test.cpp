@@ -19,7 +19,9 @@ QApplication& app() {
     static char name[] = "datastore_ui_tests";
     static char* argv[] = {name, nullptr};
     // Never destroyed: Qt tears its own globals down first at exit.
-    static QApplication* a = new QApplication(argc, argv);
+    static QApplication* a = QApplication::instance()
+                                 ? static_cast<QApplication*>(QApplication::instance())
+                                 : new QApplication(argc, argv);
     return *a;
 }
 
