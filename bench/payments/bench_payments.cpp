@@ -70,12 +70,15 @@ private:
     std::filesystem::path mFolder;
 };
 
-// A payment due in 1988 and paid in 2026: the surcharges walk every year of the table.
+// A payment due in 1988 and paid in 2026 (the surcharges walk every year of the table,
+// each year record locked and read), and one due two years before it is paid.
 void latePayment(benchmark::State& state) {
     Indices t;
     kit::RecordingPrompter ui;
     reference::Env env{t.db, ui};
-    payments::PagoExt s = payments::PagoExt::opened(Date::fromYMD(1988, 7, 15));
+    const bool whole = state.range(0) == 1;
+    payments::PagoExt s =
+        payments::PagoExt::opened(whole ? Date::fromYMD(1988, 7, 15) : Date::fromYMD(2024, 7, 15));
     s.WNCANTIDAD = Number(1234567.89, 12, 2);
     s.WDFFIN = Date::fromYMD(2026, 11, 20);
     for (auto _ : state) {
@@ -101,7 +104,7 @@ void appraisal(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(latePayment)->Unit(benchmark::kMicrosecond);
+BENCHMARK(latePayment)->ArgName("whole_table")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(appraisal)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
