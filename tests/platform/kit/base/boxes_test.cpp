@@ -167,6 +167,10 @@ TEST(QtPrompter, TheOneLineInputBoxAnswersWhatWasTypedOrNothing) {
         title = d->windowTitle();
         auto* edit = d->findChild<QLineEdit*>(QStringLiteral("text"));
         edit->setText(edit->text() + QStringLiteral(" PÉREZ"));
+        // With RV_SCREENSHOTS set to a folder, the box is saved there as a picture.
+        const QString dir = qEnvironmentVariable("RV_SCREENSHOTS");
+        if (!dir.isEmpty() && QDir().mkpath(dir))
+            d->grab().save(dir + QStringLiteral("/entrada_texto.png"));
         d->accept();
     });
     EXPECT_EQ(ui.text("Cliente", "", "JUAN", 200), std::optional<std::string>("JUAN PÉREZ"));
