@@ -196,7 +196,8 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void GridView::onStored(int row, int column) {
     if (!mModel) return;
-    switch (mAfterEnter) {
+    const auto own = mColumnAfterEnter.find(column);
+    switch (own != mColumnAfterEnter.end() ? own->second : mAfterEnter) {
     case AfterEnter::Stay:
         mPendingMove = mModel->index(row, column);
         break;

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <map>
+
 namespace kit {
 
 class GridView : public QTableView {
@@ -26,6 +28,8 @@ public:
     int frozenColumns() const { return mFrozenCount; }
     QTableView* frozenView() const { return mFrozen; }
     void setAfterEnter(AfterEnter move) { mAfterEnter = move; }
+    // A column of its own: where the cursor goes after a cell of `column` is stored.
+    void setAfterEnter(int column, AfterEnter move) { mColumnAfterEnter[column] = move; }
     // Whole rows highlighted (a browse) or the current cell (an edited grid).
     void setRowMarquee(bool wholeRow);
 
@@ -66,6 +70,7 @@ private:
     QTableView* mFrozen = nullptr;
     int mFrozenCount = 0;
     AfterEnter mAfterEnter = AfterEnter::Stay;
+    std::map<int, AfterEnter> mColumnAfterEnter;
     bool mSearchOn = false;
     QString mSearchText;
     QModelIndex mPendingMove;

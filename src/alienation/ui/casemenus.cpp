@@ -1,0 +1,95 @@
+#include "alienation/ui/casemenus.h"
+
+#include "alienation/ui/calcscreen.h"
+#include "platform/kit/base/dialogs.h"
+#include "shell/programstate.h"
+#include "ui_SOLOTERRENO_MENU.h"
+#include "ui_TERRYCONSTMISMA_MENU.h"
+#include "ui_TERRYCONST_MENU.h"
+
+#include <QPushButton>
+
+#include <memory>
+
+namespace alienation::ui {
+
+void runScreen(QWidget* parent, ScreenEnv& env, Screen screen, OpenKind kind,
+               const CalcState* restored, const std::string& baseName) {
+    CalcScreen w(parent, env, screen, baseName);
+    if (kind == OpenKind::Reopened && restored != nullptr) {
+        w.state() = *restored;
+        prepareReopened(w.state(), screen);
+    } else if (tables::Status st = openNewCalculation(w.state(), env.program, env.db, screen, kind,
+                                                      env.today());
+               !st) {
+        env.ui.stop(st.message);
+        return;
+    }
+    w.start();
+    w.exec();
+    closeCalculation(env.program, screen);
+}
+
+bool reopenCalculation(QWidget* parent, ScreenEnv& env, const CalcState& restored,
+                       const std::string& baseName) {
+    const std::optional<Screen> screen = screenOfCaseText(restored.WM_CTIPOCALCULO);
+    if (!screen) return false;
+    runScreen(parent, env, *screen, OpenKind::Reopened, &restored, baseName);
+    return true;
+}
+
+namespace {
+
+std::unique_ptr<QDialog> menuDialog(QWidget* parent, const MenuDef& def) {
+    std::unique_ptr<QDialog> d;
+    if (def.resource == "SOLOTERRENO_MENU") {
+        auto* f = new kit::FormDialog<Ui::SOLOTERRENO_MENU>(parent);
+        d.reset(f);
+    } else if (def.resource == "TERRYCONSTMISMA_MENU") {
+        d.reset(new kit::FormDialog<Ui::TERRYCONSTMISMA_MENU>(parent));
+    } else {
+        d.reset(new kit::FormDialog<Ui::TERRYCONST_MENU>(parent));
+    }
+    d->setWindowTitle(QString::fromStdString(def.title));
+    d->setObjectName(QString::fromStdString(def.resource));
+    return d;
+}
+
+} // namespace
+
+void runCaseMenu(QWidget* parent, ScreenEnv& env, std::string_view routine) {
+    const MenuDef* def = menuDef(routine);
+    if (def == nullptr) return;
+    std::unique_ptr<QDialog> d = menuDialog(parent, *def);
+    kit::prepareDialog(d.get(), env.program.WBGRADDLG, true);
+    QDialog* menu = d.get();
+    for (const MenuButton& mb : def->buttons) {
+        auto* b = kit::control<QPushButton>(menu, mb.id);
+        if (b == nullptr) continue;
+        b->setText(QString::fromStdString(mb.caption));
+        b->setToolTip(QString::fromStdString(mb.tooltip));
+        const Screen opens = mb.opens;
+        QObject::connect(b, &QPushButton::clicked, menu, [menu, &env, opens] {
+            runScreen(menu, env, opens, OpenKind::New);
+            if (std::optional<Screen> next = followOnScreen(opens, env.program))
+                runScreen(menu, env, *next, OpenKind::FollowOn);
+            menu->accept();
+        });
+    }
+    d->exec();
+}
+
+void SOLOTERRENO(QWidget* parent, ScreenEnv& env) {
+    runCaseMenu(parent, env, "SOLOTERRENO");
+}
+void SOLOCONST(QWidget* parent, ScreenEnv& env) {
+    runCaseMenu(parent, env, "SOLOCONST");
+}
+void TERRCONSTMISMA(QWidget* parent, ScreenEnv& env) {
+    runCaseMenu(parent, env, "TERRCONSTMISMA");
+}
+void TERRCONST(QWidget* parent, ScreenEnv& env) {
+    runCaseMenu(parent, env, "TERRCONST");
+}
+
+} // namespace alienation::ui
