@@ -13,20 +13,28 @@
 
 namespace alienation::ui {
 
-void runScreen(QWidget* parent, ScreenEnv& env, Screen screen, OpenKind kind,
-               const CalcState* restored, const std::string& baseName) {
-    CalcScreen w(parent, env, screen, baseName);
+std::unique_ptr<CalcScreen> openScreen(QWidget* parent, ScreenEnv& env, Screen screen,
+                                       OpenKind kind, const CalcState* restored,
+                                       const std::string& baseName) {
+    auto w = std::make_unique<CalcScreen>(parent, env, screen, baseName);
     if (kind == OpenKind::Reopened && restored != nullptr) {
-        w.state() = *restored;
-        prepareReopened(w.state(), screen);
-    } else if (tables::Status st = openNewCalculation(w.state(), env.program, env.db, screen, kind,
-                                                      env.today());
+        w->state() = *restored;
+        prepareReopened(w->state(), screen);
+    } else if (tables::Status st = openNewCalculation(w->state(), env.program, env.db, screen,
+                                                      kind, env.today());
                !st) {
         env.ui.stop(st.message);
-        return;
+        return nullptr;
     }
-    w.start();
-    w.exec();
+    w->start();
+    return w;
+}
+
+void runScreen(QWidget* parent, ScreenEnv& env, Screen screen, OpenKind kind,
+               const CalcState* restored, const std::string& baseName) {
+    std::unique_ptr<CalcScreen> w = openScreen(parent, env, screen, kind, restored, baseName);
+    if (!w) return;
+    w->exec();
     closeCalculation(env.program, screen);
 }
 

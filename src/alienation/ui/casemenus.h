@@ -6,12 +6,22 @@
 #include "alienation/screens.h"
 #include "alienation/ui/screenenv.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 class QWidget;
 
 namespace alienation::ui {
+
+class CalcScreen;
+
+// A screen prepared to be shown: the state of a new, follow-on or reopened
+// calculation in it and its pages showing it; nullptr after a message when the work
+// tables are not open. runScreen runs it modal.
+std::unique_ptr<CalcScreen> openScreen(QWidget* parent, ScreenEnv& env, Screen screen,
+                                       OpenKind kind, const CalcState* restored = nullptr,
+                                       const std::string& baseName = {});
 
 // Runs one screen to its closing. New and follow-on calculations start from the
 // initial values (the follow-on with the hand-over of the excess land); a reopened one
