@@ -5,7 +5,8 @@
 #include "alienation/ui/dwellingdialogs.h"
 #include "alienation/ui/fieldbinder.h"
 #include "platform/kit/base/dialogs.h"
-#include "platform/kit/base/gradient.h"
+#include "platform/kit/fields/datefield.h"
+#include "platform/kit/fields/picturefield.h"
 #include "platform/kit/grid/gridmodel.h"
 #include "platform/kit/grid/gridview.h"
 #include "platform/kit/report/reportpreview.h"
@@ -58,46 +59,28 @@ QString q(const char* text) {
 } // namespace
 
 CalcScreen::CalcScreen(QWidget* parent, ScreenEnv& env, Screen screen, std::string baseName)
-    : QDialog(parent), mEnv(env), mScreen(screen), mBaseName(std::move(baseName)) {
-    setWindowTitle(QString::fromStdString(screenDef(screen).title));
-    setObjectName(QStringLiteral("CALCULOS_CATALOGO"));
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    mFolder = new QTabWidget(this);
-    mFolder->setObjectName(kit::controlName(110));
-    layout->addWidget(mFolder);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    mGrabar = new QPushButton(this);
-    mGrabar->setObjectName(kit::controlName(53));
-    mSalir = new QPushButton(this);
-    mSalir->setObjectName(kit::controlName(51));
-    for (QPushButton* b : {mGrabar, mSalir}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
-    const auto& folder = env.program.programFolder;
-    kit::setBitmapButton(mSalir, folder, "ok.BMP", q("Salir"), q("Salir"));
-    kit::setBitmapButton(mGrabar, folder, "Grabar.BMP", q("Grabar"), q("Graba el calculo"));
-    connect(mSalir, &QPushButton::clicked, this, &CalcScreen::reject);
-    connect(mGrabar, &QPushButton::clicked, this, &CalcScreen::grabar);
-    kit::prepareDialog(this, env.program.WBGRADDLG, true);
+    : kit::CalcFrame(parent,
+                     kit::FrameLook{env.program.programFolder, env.program.WBGRADDLG,
+                                    env.program.WBGRADFOL},
+                     QString::fromStdString(screenDef(screen).title)),
+      mEnv(env), mScreen(screen), mBaseName(std::move(baseName)) {
+    setPrompter(&env.ui);
+    setOnCalculate([this] { calcular(); });
+    setOnSave([this] { return grabar(); });
+    // A combined screen ended by the excess-land step closes without the question.
+    setBypassClosingQuestion([this] { return closesWithoutAsking(mState, mScreen); });
     buildPages();
 }
 
-CalcScreen::~CalcScreen() = default;
+CalcScreen::~CalcScreen() {
+    // The field that has the focus is left now, while every page is still there; the
+    // leave does nothing more once the screen is going.
+    mDying = true;
+    if (QWidget* f = focusWidget()) f->clearFocus();
+}
 
 std::string CalcScreen::caseText() const {
     return alienation::caseText(mScreen);
-}
-
-int CalcScreen::pageCount() const {
-    return mFolder->count();
-}
-
-QWidget* CalcScreen::page(int index) const {
-    return mFolder->widget(index);
 }
 
 int CalcScreen::pageIndex(PageKind kind) const {
@@ -115,10 +98,11 @@ void CalcScreen::start() {
     if (mSellerModel) mSellerModel->refresh();
     if (mAcquirerModel) mAcquirerModel->refresh();
     refreshAll();
-    mFolder->setCurrentIndex(0);
+    setCurrentPage(0);
 }
 
 void CalcScreen::refreshAll() {
+    if (mDying) return;
     for (FieldBinder* b : mBinders) b->refresh();
 }
 
@@ -148,44 +132,38 @@ void CalcScreen::buildPages() {
             p = buildDomicilio();
             break;
         }
-        kit::GradientBackground::apply(p, mEnv.program.WBGRADFOL);
-        mFolder->addTab(p, QString::fromStdString(mPages[i].caption));
-        navigation(p, static_cast<int>(i));
+        addPageOf(p, mPages[i].kind, mPages[i].caption);
     }
     for (FieldBinder* b : mBinders) b->setAfterChange([this] { refreshAll(); });
 }
 
 // The page buttons: "  Anterior" and "  Siguiente" move through the folder; the
 // sellers' page calculates and the address page prints the Forma 15C.
-void CalcScreen::navigation(QWidget* p, int index) {
-    const auto& folder = mEnv.program.programFolder;
-    const PageKind kind = mPages[static_cast<std::size_t>(index)].kind;
-    auto* b51 = ctl<QPushButton>(p, 51);
-    auto* b52 = kit::control<QPushButton>(p, 52);
-    auto next = [this, index] { mFolder->setCurrentIndex(index + 1); };
-    auto previous = [this, index] { mFolder->setCurrentIndex(index - 1); };
-    if (kind == PageKind::Generales) {
-        kit::setBitmapButton(b51, folder, "SIGUIENTE.BMP", q("  Siguiente"), q("Siguiente paso"));
-        connect(b51, &QPushButton::clicked, this, next);
+void CalcScreen::addPageOf(QWidget* p, PageKind kind, const std::string& caption) {
+    using kit::PageButton;
+    const QString title = QString::fromStdString(caption);
+    switch (kind) {
+    case PageKind::Generales:
+        addPage(p, title, {{51, PageButton::Next}});
         return;
-    }
-    kit::setBitmapButton(b51, folder, "ANTERIOR.BMP", q("  Anterior"), q("Anterior paso"));
-    connect(b51, &QPushButton::clicked, this, previous);
-    if (kind == PageKind::Vendedores) {
-        kit::setBitmapButton(b52, folder, "Calculadora.BMP", q("  Calcular"),
-                             q("Efectua el calculo"));
-        connect(b52, &QPushButton::clicked, this, &CalcScreen::calcular);
+    case PageKind::Vendedores:
+        addPage(p, title, {{51, PageButton::Previous}, {52, PageButton::Calculate}});
         return;
-    }
-    kit::setBitmapButton(b52, folder, "SIGUIENTE.BMP", q("  Siguiente"), q("Siguiente paso"));
-    if (kind == PageKind::Domicilio) {
+    case PageKind::Domicilio: {
+        addPage(p, title, {{51, PageButton::Previous}});
+        auto* b52 = ctl<QPushButton>(p, 52);
+        kit::setBitmapButton(b52, mEnv.program.programFolder, "SIGUIENTE.BMP", q("  Siguiente"),
+                             q("Siguiente paso"));
         connect(b52, &QPushButton::clicked, this, [this] {
             if (!mEnv.hooks.forma15c) return notAvailable("La impresion de la forma 15C");
             mEnv.hooks.forma15c(this, mState);
         });
         return;
     }
-    connect(b52, &QPushButton::clicked, this, next);
+    default:
+        addPage(p, title, {{51, PageButton::Previous}, {52, PageButton::Next}});
+        return;
+    }
 }
 
 // ---- General data ----
@@ -210,8 +188,8 @@ QWidget* CalcScreen::buildGenerales() {
     auto* b = new FieldBinder(p);
     mBinders.push_back(b);
     CalcState& s = mState;
-    auto date = [&](int id, Date& v) { b->date(ctl<QDateEdit>(p, id), v); };
-    auto amount = [&](int id, Number& v) { b->number(ctl<QLineEdit>(p, id), v, kAmount); };
+    auto date = [&](int id, Date& v) { b->date(ctl<kit::DateField>(p, id), v); };
+    auto amount = [&](int id, Number& v) { b->number(ctl<kit::PictureField>(p, id), v, kAmount); };
     auto saleDate = [&](int id) {
         date(id, s.WM_DFVENTA);
         b->onLeave(ctl(p, id), [this] { saleDateLeft(mState); });
@@ -252,10 +230,10 @@ QWidget* CalcScreen::buildGenerales() {
         amount(106, s.WM_NPRECIOVENTA_1525);
         break;
     }
-    std::vector<QRadioButton*> tipo{ctl<QRadioButton>(p, 150), ctl<QRadioButton>(p, 151),
-                                    ctl<QRadioButton>(p, 152)};
+    std::vector<QAbstractButton*> tipo{ctl<QRadioButton>(p, 150), ctl<QRadioButton>(p, 151),
+                                       ctl<QRadioButton>(p, 152)};
     b->radios(tipo, s.WM_NTIPOCA);
-    for (QRadioButton* r : tipo) b->enable(r, [this] { return tipoEnabled(mState, mScreen); });
+    for (QAbstractButton* r : tipo) b->enable(r, [this] { return tipoEnabled(mState, mScreen); });
     b->text(ctl<QLineEdit>(p, 200), s.WM_CNOFACT, 12);
     date(201, s.WM_DFECPAG);
     if (general != GeneralPage::SOLOTERRENO_GRALES) bindDwelling(p, *b);
@@ -265,7 +243,7 @@ QWidget* CalcScreen::buildGenerales() {
 void CalcScreen::bindDwelling(QWidget* p, FieldBinder& b) {
     auto* casa = ctl<QCheckBox>(p, 153);
     auto* exent = ctl<QCheckBox>(p, 155);
-    auto* udi = ctl<QLineEdit>(p, 154);
+    auto* udi = ctl<kit::PictureField>(p, 154);
     b.check(casa, mState.WM_LESCASA, [this, exent] {
         casaChanged(mState);
         refreshAll();
@@ -280,8 +258,9 @@ void CalcScreen::bindDwelling(QWidget* p, FieldBinder& b) {
     b.enable(exent, [this] { return exentEnabled(mState); });
     b.enable(udi, [this] { return udiEnabled(mState); });
     b.onLeave(udi, [this] {
+        if (mDying || !isVisible()) return;
         CHECAUDISEXC(this, mEnv, mState, mScreen.kind);
-        if (mState.WLSALECALCULO) closeWithoutAsking();
+        if (mState.WLSALECALCULO) closeNow();
     });
     // The box is worked left to right as it is claimed: dwelling, right, UDI value.
     QWidget::setTabOrder(casa, exent);
@@ -299,13 +278,13 @@ QWidget* CalcScreen::buildDeducciones(Part part) {
         for (bool second : {false, true}) {
             ExpenseRef e = expense(mState, part, kExpenseKinds[k], second);
             const int at = id + (second ? 2 : 0);
-            b->date(ctl<QDateEdit>(p, at), e.DFE);
-            b->number(ctl<QLineEdit>(p, at + 1), e.NIA, kAmount);
+            b->date(ctl<kit::DateField>(p, at), e.DFE);
+            b->number(ctl<kit::PictureField>(p, at + 1), e.NIA, kAmount);
         }
     }
     ImprovementRef m = improvements(mState, part);
-    b->date(ctl<QDateEdit>(p, 120), m.DFEMEJ[0]);
-    b->number(ctl<QLineEdit>(p, 121), m.NIAMEJ[0], kAmount);
+    b->date(ctl<kit::DateField>(p, 120), m.DFEMEJ[0]);
+    b->number(ctl<kit::PictureField>(p, 121), m.NIAMEJ[0], kAmount);
     b->check(ctl<QCheckBox>(p, 122), m.LDEMEJ[0]);
     auto* more = ctl<QPushButton>(p, 123);
     connect(more, &QPushButton::clicked, this, [this, part] {
@@ -358,7 +337,7 @@ QWidget* CalcScreen::buildVendedores() {
     mBinders.push_back(b);
     tables::WorkArea* av = mEnv.db.find("AuxVen");
     CalcState& s = mState;
-    b->number(ctl<QLineEdit>(p, 100), s.WM_NVENGRABADOS, "999");
+    b->number(ctl<kit::PictureField>(p, 100), s.WM_NVENGRABADOS, "999");
     b->onLeave(ctl(p, 100), [this, av] {
         if (av == nullptr) return;
         if (tables::Status st = sellersCountLeft(mState, *av); !st) mEnv.ui.stop(st.message);
@@ -372,13 +351,13 @@ QWidget* CalcScreen::buildVendedores() {
         mSellerModel->refresh();
     });
     b->enable(iguales, [this] { return porIgualesEnabled(mState); });
-    b->number(ctl<QLineEdit>(p, 104), s.WM_NTOTALEX, "999.99");
+    b->number(ctl<kit::PictureField>(p, 104), s.WM_NTOTALEX, "999.99");
     b->enable(ctl(p, 104), [this] { return nonTaxedEnabled(mState); });
-    b->number(ctl<QLineEdit>(p, 105), s.WM_NIMPIVA, "999,999,999.99");
+    b->number(ctl<kit::PictureField>(p, 105), s.WM_NIMPIVA, "999,999,999.99");
     b->onLeave(ctl(p, 105), [this] { VATTOTAL(mState); });
-    b->number(ctl<QLineEdit>(p, 106), s.WM_NPORIVA, "999.99");
+    b->number(ctl<kit::PictureField>(p, 106), s.WM_NPORIVA, "999.99");
     b->onLeave(ctl(p, 106), [this] { VATTOTAL(mState); });
-    b->number(ctl<QLineEdit>(p, 107), s.WM_NTOTIVA, "999,999,999.99");
+    b->number(ctl<kit::PictureField>(p, 107), s.WM_NTOTIVA, "999,999,999.99");
 
     mSellerGrid = ctl<kit::GridView>(p, 110);
     if (av != nullptr) {
@@ -405,7 +384,7 @@ QWidget* CalcScreen::buildAdquirientes() {
     auto* b = new FieldBinder(p);
     mBinders.push_back(b);
     tables::WorkArea* aq = mEnv.db.find("AuxAdq");
-    b->number(ctl<QLineEdit>(p, 100), mState.WM_NADQUI, "999");
+    b->number(ctl<kit::PictureField>(p, 100), mState.WM_NADQUI, "999");
     b->onLeave(ctl(p, 100), [this, aq] {
         if (aq == nullptr) return;
         if (tables::Status st = acquirersCountLeft(mState, *aq); !st) mEnv.ui.stop(st.message);
@@ -448,10 +427,10 @@ QWidget* CalcScreen::buildEstado() {
     b->combo(ctl<QComboBox>(p, 100), s.WM_CENTIDAD, {"Aguascalientes", "Guanajuato"});
     b->radios({ctl<QRadioButton>(p, 101), ctl<QRadioButton>(p, 102), ctl<QRadioButton>(p, 103)},
               s.WM_NTDECLA, [this](int type) { tipoDeclaracionChanged(mState, type); });
-    b->number(ctl<QLineEdit>(p, 104), s.WM_NCOMP, "9");
-    b->date(ctl<QDateEdit>(p, 105), s.WM_DFDEC);
-    b->number(ctl<QLineEdit>(p, 106), s.WM_NMONTANT, "$999,999,999.99");
-    b->number(ctl<QLineEdit>(p, 107), s.WM_NMULCORR, "$999,999,999.99");
+    b->number(ctl<kit::PictureField>(p, 104), s.WM_NCOMP, "9");
+    b->date(ctl<kit::DateField>(p, 105), s.WM_DFDEC);
+    b->number(ctl<kit::PictureField>(p, 106), s.WM_NMONTANT, "$999,999,999.99");
+    b->number(ctl<kit::PictureField>(p, 107), s.WM_NMULCORR, "$999,999,999.99");
     for (int id = 104; id <= 107; ++id)
         b->enable(ctl(p, id), [this] { return complementEnabled(mState); });
     return p;
@@ -498,31 +477,21 @@ QWidget* CalcScreen::buildDomicilio() {
 void CalcScreen::calcular() {
     reference::Env ref{mEnv.db, mEnv.ui};
     CalcEnv env{ref, mEnv.program, makeReportHook(ref, mEnv.program)};
-    if (tables::Status st = calculate(env, mState, mScreen); !st) mEnv.ui.stop(st.message);
+    if (tables::Status st = alienation::calculate(env, mState, mScreen); !st) mEnv.ui.stop(st.message);
     if (mSellerModel) mSellerModel->refresh();
     refreshAll();
-    // Whether the calculation ran to its end or stopped early, the acquirers come next.
-    mFolder->setCurrentIndex(pageIndex(PageKind::Adquirientes));
-    kit::raiseReportPreview();
 }
 
 void CalcScreen::notAvailable(const char* what) {
     mEnv.ui.info(std::string(what) + " aun no esta disponible en esta version.");
 }
 
-void CalcScreen::grabar() {
-    if (!mEnv.hooks.grabar) return notAvailable("La grabacion de calculos");
-    if (!mEnv.hooks.grabar(this, mState, mScreen)) return;
-    reject();
-}
-
-void CalcScreen::closeWithoutAsking() {
-    QDialog::reject();
-}
-
-void CalcScreen::reject() {
-    if (closesWithoutAsking(mState, mScreen)) return closeWithoutAsking();
-    if (mEnv.ui.yesNo("¿Desea Salir del Calculo?", "Salir")) QDialog::reject();
+bool CalcScreen::grabar() {
+    if (!mEnv.hooks.grabar) {
+        notAvailable("La grabacion de calculos");
+        return false;
+    }
+    return mEnv.hooks.grabar(this, mState, mScreen);
 }
 
 } // namespace alienation::ui

@@ -7,14 +7,10 @@
 #include "alienation/calcstate.h"
 #include "alienation/screens.h"
 #include "alienation/ui/screenenv.h"
-
-#include <QDialog>
+#include "platform/kit/frame/calcframe.h"
 
 #include <string>
 #include <vector>
-
-class QPushButton;
-class QTabWidget;
 
 namespace kit {
 class GridModel;
@@ -25,7 +21,7 @@ namespace alienation::ui {
 
 class FieldBinder;
 
-class CalcScreen : public QDialog {
+class CalcScreen : public kit::CalcFrame {
     Q_OBJECT
 public:
     // The state is prepared by the caller (new, follow-on or reopened) before start().
@@ -41,25 +37,17 @@ public:
     // Shows the state in every page, on the "Generales" page.
     void start();
 
-    QTabWidget* folder() const { return mFolder; }
-    int pageCount() const;
-    QWidget* page(int index) const;
+    using kit::CalcFrame::page;
     QWidget* page(PageKind kind) const;
     int pageIndex(PageKind kind) const;
-    QPushButton* salirButton() const { return mSalir; }
-    QPushButton* grabarButton() const { return mGrabar; }
     kit::GridView* sellersGrid() const { return mSellerGrid; }
     kit::GridView* acquirersGrid() const { return mAcquirerGrid; }
 
-    // "  Calcular": the case's calculation, then the acquirers' page and the report
-    // preview brought to the front.
+    // The calculation of "  Calcular" (the frame then shows the acquirers' page and
+    // brings the report preview to the front).
     void calcular();
     // Every page shown again from the state and the enabling rules evaluated.
     void refreshAll();
-
-    // The closing rule of every way out: the question, unless the excess-land step
-    // ended a combined screen.
-    void reject() override;
 
 private:
     void buildPages();
@@ -69,11 +57,10 @@ private:
     QWidget* buildAdquirientes();
     QWidget* buildEstado();
     QWidget* buildDomicilio();
-    void navigation(QWidget* page, int index);
+    void addPageOf(QWidget* page, PageKind kind, const std::string& caption);
     void bindDwelling(QWidget* page, FieldBinder& b);
-    void grabar();
+    bool grabar();
     void notAvailable(const char* what);
-    void closeWithoutAsking();
 
     ScreenEnv& mEnv;
     Screen mScreen;
@@ -81,14 +68,11 @@ private:
     CalcState mState;
     std::vector<PageDef> mPages;
     std::vector<FieldBinder*> mBinders;
-    QTabWidget* mFolder = nullptr;
-    QPushButton* mSalir = nullptr;
-    QPushButton* mGrabar = nullptr;
     kit::GridModel* mSellerModel = nullptr;
     kit::GridModel* mAcquirerModel = nullptr;
     kit::GridView* mSellerGrid = nullptr;
     kit::GridView* mAcquirerGrid = nullptr;
-    bool mClosingAsked = false;
+    bool mDying = false;
 };
 
 } // namespace alienation::ui

@@ -11,7 +11,8 @@
 #include "ui_Udis_Aviso.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "platform/kit/fields/datefield.h"
+#include "platform/kit/fields/picturefield.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,8 +21,13 @@ namespace alienation::ui {
 
 namespace {
 
+// A number through a picture, without the picture's padding.
+QString shown(Number v, const char* picture) {
+    return QString::fromStdString(format::TRANSFORM(v.value(), picture)).remove(QLatin1Char(' '));
+}
+
 QString money(Number v) {
-    return FieldBinder::shownNumber(v, "$999,999,999.99");
+    return shown(v, "$999,999,999.99");
 }
 
 void okButton(QAbstractButton* b, const ScreenEnv& env) {
@@ -44,7 +50,7 @@ void showUdiNotice(QWidget* parent, ScreenEnv& env, const UdiNotice& n) {
 void showExcessNotice(QWidget* parent, ScreenEnv& env, const ExcessNotice& n) {
     kit::FormDialog<Ui::Metros_Aviso> d(parent);
     kit::prepareDialog(&d, env.program.WBGRADDLG, true);
-    auto metres = [](Number v) { return FieldBinder::shownNumber(v, "999999"); };
+    auto metres = [](Number v) { return shown(v, "999999"); };
     d.ui.c100->setText(metres(n.land));
     d.ui.c101->setText(metres(n.builtTimes3));
     d.ui.c102->setText(metres(n.difference));
@@ -63,6 +69,7 @@ void askAreas(QWidget* parent, ScreenEnv& env, CalcState& s, CaseKind kind) {
     FieldBinder b(&d);
     const std::string picture = "9999999999.99";
     b.number(d.ui.c100, s.WM_NSUPTERR, picture);
+    d.ui.c101->setAllowNegative(true); // refused on Aceptar, with its reason
     b.number(d.ui.c101, s.WM_NSUPCONS, picture);
     b.number(d.ui.c102, s.WNCOMPRA, picture);
     b.number(d.ui.c103, s.WNVENTA, picture);
@@ -90,8 +97,8 @@ void otrasMejoras(QWidget* parent, ScreenEnv& env, CalcState& s, Part part) {
     for (int k = 2; k <= kSlots; ++k) {
         const int id = 100 + 3 * (k - 2);
         const auto i = static_cast<std::size_t>(k - 1);
-        b.date(kit::control<QDateEdit>(&d, id), m.DFEMEJ[i]);
-        b.number(kit::control<QLineEdit>(&d, id + 1), m.NIAMEJ[i], "$99999,999,999.99");
+        b.date(kit::control<kit::DateField>(&d, id), m.DFEMEJ[i]);
+        b.number(kit::control<kit::PictureField>(&d, id + 1), m.NIAMEJ[i], "$99999,999,999.99");
         b.check(kit::control<QCheckBox>(&d, id + 2), m.LDEMEJ[i]);
     }
     b.refresh();

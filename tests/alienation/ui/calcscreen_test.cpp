@@ -40,7 +40,7 @@ TEST_F(CalcScreenUi, LandOnlyTypedAndCalculated) {
     type(at(g, 101), QStringLiteral("1000000"));
     typeDate(at(g, 102), 2011, 3, 15);
     type(at(g, 103), QStringLiteral("3000000"));
-    EXPECT_EQ(at<QLineEdit>(g, 101)->text(), QStringLiteral("$1,000,000.00"));
+    EXPECT_EQ(shown(at(g, 101)), QStringLiteral("$1,000,000.00"));
     sellers({{"60", "ANA"}, {"40", "BETO"}});
     EXPECT_EQ(name("AuxVen", 2), "BETO");
     calcular();
@@ -139,7 +139,7 @@ TEST_F(CalcScreenUi, ConstructionOnlyDwellingThroughTheUdiField) {
     EXPECT_MONEY(field(1, "FPagoPro"), 198089.01);
     EXPECT_MONEY(field(2, "ContraPre"), 4500000);
     // The amounts typed now show the excess part, and the dwelling box is closed.
-    EXPECT_EQ(at<QLineEdit>(g, 101)->text(), QStringLiteral("$250,000.00"));
+    EXPECT_EQ(shown(at(g, 101)), QStringLiteral("$250,000.00"));
     for (int id : {153, 154, 155}) EXPECT_FALSE(at(g, id)->isEnabled()) << id;
 }
 
@@ -151,8 +151,8 @@ TEST_F(CalcScreenUi, NewScreenShowsTheInitialValues) {
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("Terreno y construccion 80-20 sin deducciones"));
     EXPECT_EQ(screen->pageCount(), 5);
     EXPECT_TRUE(at<QRadioButton>(g, 150)->isChecked());
-    EXPECT_EQ(at<QLineEdit>(g, 101)->text(), QStringLiteral("$0.00"));
-    EXPECT_EQ(at<QLineEdit>(g, 154)->text(), QStringLiteral("1.00000"));
+    EXPECT_EQ(shown(at(g, 101)), QStringLiteral("$0.00"));
+    EXPECT_EQ(shown(at(g, 154)), QStringLiteral("1.00000"));
     EXPECT_FALSE(at(g, 154)->isEnabled());
     EXPECT_FALSE(at<QCheckBox>(g, 153)->isChecked());
     EXPECT_TRUE(at<QLineEdit>(g, 200)->text().isEmpty());
@@ -181,20 +181,25 @@ TEST_F(CalcScreenUi, DwellingBoxEnablingAndFocusOrder) {
     for (int id : {150, 151, 152}) EXPECT_FALSE(at(g, id)->isEnabled()) << id;
     click(exent);
     EXPECT_TRUE(at(g, 154)->isEnabled());
-    // Tab order of the box: 153, 155, 154.
+    // Tab order of the box: 153, 155, 154. Every leave of the UDI field shows the
+    // dwelling notice: once going back to 153, once more when 153 is clicked.
+    ModalScript script;
+    auto accept = [](QWidget* d) { click(at<QAbstractButton>(d, 51)); };
+    script.then(QStringLiteral("Udis_Aviso"), accept).then(QStringLiteral("Udis_Aviso"), accept);
+    script.start();
     casa->setFocus();
+    activate(casa);
     QTest::keyClick(casa, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), exent);
     QTest::keyClick(exent, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), at(g, 154));
     // Unticking the dwelling takes the right and the UDI field with it.
-    ModalScript script; // leaving the UDI field shows the notice
-    script.then(QStringLiteral("Udis_Aviso"), [](QWidget* d) { click(at<QAbstractButton>(d, 51)); });
-    script.start();
     click(casa);
     EXPECT_FALSE(exent->isChecked());
     EXPECT_FALSE(at(g, 154)->isEnabled());
     EXPECT_FALSE(screen->state().WM_LEXENT);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.seen().size(), 2);
 }
 
 TEST_F(CalcScreenUi, PaymentDateFollowsTheSaleDateUntilSetAfterIt) {
@@ -220,7 +225,7 @@ TEST_F(CalcScreenUi, EqualSharesAndVatOnTheSellersPage) {
     EXPECT_EQ(screen->sellersGrid()->gridModel()->text(2, 1), QStringLiteral(" 33.3333%"));
     type(at(p, 105), QStringLiteral("1000000"));
     type(at(p, 106), QStringLiteral("16"));
-    EXPECT_EQ(at<QLineEdit>(p, 107)->text(), QStringLiteral("160,000.00"));
+    EXPECT_EQ(shown(at(p, 107)), QStringLiteral("160,000.00"));
     // With no sellers the equal shares are off limits.
     type(at(p, 100), QStringLiteral("0"));
     EXPECT_FALSE(at(p, 101)->isEnabled());

@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLabel>
@@ -27,6 +26,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+
+// Readable QStrings in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace alienation::uitest {
 
@@ -128,22 +134,35 @@ protected:
         ASSERT_EQ(screen->folder()->currentIndex(), screen->pageIndex(kind));
     }
 
-    // Types into a field from the start and leaves it with Tab (or Enter).
+    // Types into a field from the start and leaves it with Tab (or Enter). A text field
+    // is emptied first, as a user selects what it holds and types over it.
     static void type(QWidget* w, const QString& text, Qt::Key leave = Qt::Key_Tab) {
+        activate(w);
         w->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
-        if (auto* d = qobject_cast<QDateEdit*>(w)) d->setSelectedSection(QDateTimeEdit::DaySection);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->inherits("kit::PictureField") &&
+                                                   !e->inherits("kit::DateField"))
+            e->selectAll();
         QTest::keyClicks(w, text);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, leave);
     }
     // A date typed as a user types it: day, month and year.
     static void typeDate(QWidget* w, int y, int m, int d) {
-        type(w, QStringLiteral("%1/%2/%3")
+        type(w, QStringLiteral("%1%2%3")
                     .arg(d, 2, 10, QLatin1Char('0'))
                     .arg(m, 2, 10, QLatin1Char('0'))
                     .arg(y, 4, 10, QLatin1Char('0')));
     }
+    // A modal dialog that has closed leaves its parent inactive on the offscreen
+    // platform; the user's next keystroke goes to the window in front again.
+    static void activate(QWidget* w) {
+        if (QApplication::activeWindow() != w->window()) QApplication::setActiveWindow(w->window());
+    }
+    // The text of a field without the blanks of its picture.
+    static QString shown(QWidget* w) {
+        return qobject_cast<QLineEdit*>(w)->text().remove(QLatin1Char(' '));
+    }
     static void click(QAbstractButton* b) {
+        activate(b);
         if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
             QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
         else
@@ -152,6 +171,7 @@ protected:
     // Types into a grid cell; the edit ends with `end` (Enter stores it).
     static void cell(kit::GridView* grid, int row, int column, const QString& text,
                      Qt::Key end = Qt::Key_Return) {
+        activate(grid);
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(row, column));
         QTest::keyClick(grid, Qt::Key_F2);
@@ -160,6 +180,8 @@ protected:
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, end);
+        // The closed editor goes now, so that the next edit finds its own.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     std::string name(const char* alias, std::uint32_t recno) {
