@@ -1,7 +1,6 @@
 #include "alienation/screens.h"
 
 #include "alienation/dwelling.h"
-#include "shell/programstate.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -124,8 +123,8 @@ const MenuDef* menuDef(std::string_view routine) {
     return nullptr;
 }
 
-std::optional<Screen> followOnScreen(Screen closed, const shell::ProgramState& program) {
-    if (!isCombined(closed.kind) || program.WM_NDIF <= Number(0)) return std::nullopt;
+std::optional<Screen> followOnScreen(Screen closed, const Handover& handover) {
+    if (!isCombined(closed.kind) || handover.WM_NDIF <= Number(0)) return std::nullopt;
     return Screen{CaseKind::SoloTerreno, closed.withDeductions};
 }
 
@@ -150,16 +149,16 @@ tables::Status openArea(tables::Engine& db, std::string_view alias, tables::Work
 
 } // namespace
 
-tables::Status openNewCalculation(CalcState& s, shell::ProgramState& program, tables::Engine& db,
+tables::Status openNewCalculation(CalcState& s, Handover& handover, tables::Engine& db,
                                   Screen screen, OpenKind kind, Date today) {
     declare(s, screen, today);
     // A new sale never inherits the excess land of an earlier one: only the land-only
     // screen that follows its combined screen takes it.
     if (kind == OpenKind::New &&
         (isCombined(screen.kind) || screen.kind == CaseKind::SoloTerreno))
-        clearExcessLand(program);
+        clearExcessLand(handover);
     if (kind == OpenKind::FollowOn && screen.kind == CaseKind::SoloTerreno)
-        takeExcessLand(s, program);
+        takeExcessLand(s, handover);
 
     tables::WorkArea* av = nullptr;
     tables::WorkArea* aq = nullptr;
@@ -178,8 +177,8 @@ void prepareReopened(CalcState& s, Screen screen) {
     s.WLSALECALCULO = false;
 }
 
-void closeCalculation(shell::ProgramState& program, Screen screen) {
-    if (screen.kind == CaseKind::SoloTerreno) clearExcessLand(program);
+void closeCalculation(Handover& handover, Screen screen) {
+    if (screen.kind == CaseKind::SoloTerreno) clearExcessLand(handover);
 }
 
 bool closesWithoutAsking(const CalcState& s, Screen screen) {

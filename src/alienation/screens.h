@@ -4,16 +4,13 @@
 // the four case menus, the enabling rule of every page control that has one, and what
 // leaving a field does to the state. The screens in ui/ only show these.
 #include "alienation/calcstate.h"
+#include "alienation/handover.h"
 #include "platform/tables/engine.h"
 #include "platform/tables/status.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace shell {
-struct ProgramState;
-}
 
 namespace alienation {
 
@@ -79,7 +76,7 @@ const MenuDef* menuDef(std::string_view routine);
 
 // The screen that follows a screen opened from a menu: the land-only screen of the same
 // deduction mode when the combined screen left excess land (WM_NDIF > 0).
-std::optional<Screen> followOnScreen(Screen closed, const shell::ProgramState& program);
+std::optional<Screen> followOnScreen(Screen closed, const Handover& handover);
 
 // ---- Opening and closing ----
 
@@ -94,14 +91,14 @@ enum class OpenKind {
 // land-only screen opened from its menu starts a new sale: it clears the excess-land
 // hand-over, so that no old sale's values reach it. Only the follow-on land-only
 // screen takes the hand-over's dates and amounts.
-tables::Status openNewCalculation(CalcState& s, shell::ProgramState& program, tables::Engine& db,
+tables::Status openNewCalculation(CalcState& s, Handover& handover, tables::Engine& db,
                                   Screen screen, OpenKind kind, Date today);
 
 // A reopened calculation: the flags that are not saved start false.
 void prepareReopened(CalcState& s, Screen screen);
 
 // After the frame has closed: the land-only screens clear the hand-over.
-void closeCalculation(shell::ProgramState& program, Screen screen);
+void closeCalculation(Handover& handover, Screen screen);
 
 // Whether the screen closes without the closing question: a combined screen ended by
 // the excess-land step.

@@ -3,7 +3,6 @@
 // excess land when a screen opens.
 #include "alienation/dwelling.h"
 #include "alienation/screens.h"
-#include "shell/programstate.h"
 #include "support/catalogue_tables.h"
 #include "support/tables.h"
 
@@ -18,7 +17,7 @@ class ScreenTables : public ::testing::Test {
 protected:
     rvtest::TempFolder folder{"rv_alien_screens_"};
     tables::Engine db;
-    shell::ProgramState program;
+    Handover handover;
     CalcState s;
 
     void SetUp() override {
@@ -139,7 +138,7 @@ TEST(ScreenDefs, MenusOpenTheirScreens) {
 }
 
 TEST(ScreenDefs, FollowOnOnlyAfterACombinedScreenWithExcessLand) {
-    shell::ProgramState p;
+    Handover p;
     p.WM_NDIF = Number(200);
     EXPECT_EQ(followOnScreen({CaseKind::TerrConstMisma8020, true}, p),
               (Screen{CaseKind::SoloTerreno, true}));
@@ -284,7 +283,7 @@ TEST_F(ScreenTables, NewCalculationStartsWithOneSellerAndOneAcquirer) {
     named(ven(), {"VIEJO", "OTRO"});
     named(adq(), {"VIEJO"});
     const Screen screen{CaseKind::SoloConstruccion, false};
-    ASSERT_TRUE(openNewCalculation(s, program, db, screen, OpenKind::New, D(2024, 6, 1)));
+    ASSERT_TRUE(openNewCalculation(s, handover, db, screen, OpenKind::New, D(2024, 6, 1)));
     EXPECT_EQ(names(ven()), std::vector<std::string>{""});
     EXPECT_EQ(shares(), std::vector<double>{100.0});
     EXPECT_EQ(names(adq()), std::vector<std::string>{""});
@@ -314,15 +313,15 @@ TEST_F(ScreenTables, ExcessLandHandOverReachesOnlyTheFollowOnScreen) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(caseText(r.screen) + (r.kind == OpenKind::New ? " new" : " follow-on"));
-        program.WM_NDIF = Number(200);
-        program.WM_DADQSUP = D(2010, 2, 3);
-        program.WM_NADQSUP = Number(400000.0, 9, 2);
-        program.WM_DENASUP = D(2024, 5, 6);
-        program.WM_NENASUP = Number(1200000.0, 9, 2);
-        program.WM_NCONSUP = Number(5000000.0, 9, 2);
-        ASSERT_TRUE(openNewCalculation(s, program, db, r.screen, r.kind, D(2024, 6, 1)));
-        EXPECT_EQ(program.WM_NDIF == Number(0), r.cleared);
-        EXPECT_EQ(program.WM_DADQSUP.empty(), r.cleared);
+        handover.WM_NDIF = Number(200);
+        handover.WM_DADQSUP = D(2010, 2, 3);
+        handover.WM_NADQSUP = Number(400000.0, 9, 2);
+        handover.WM_DENASUP = D(2024, 5, 6);
+        handover.WM_NENASUP = Number(1200000.0, 9, 2);
+        handover.WM_NCONSUP = Number(5000000.0, 9, 2);
+        ASSERT_TRUE(openNewCalculation(s, handover, db, r.screen, r.kind, D(2024, 6, 1)));
+        EXPECT_EQ(handover.WM_NDIF == Number(0), r.cleared);
+        EXPECT_EQ(handover.WM_DADQSUP.empty(), r.cleared);
         EXPECT_EQ(s.WM_NPRECIOVENTA_1525.value(), r.taken ? 1200000.0 : 0.0);
         EXPECT_EQ(s.WM_DFCOMPRATERR, r.taken ? D(2010, 2, 3) : D(2024, 6, 1));
         EXPECT_EQ(s.WM_DFECPAG, r.taken ? D(2024, 5, 6) : D(2024, 6, 1));
@@ -331,13 +330,13 @@ TEST_F(ScreenTables, ExcessLandHandOverReachesOnlyTheFollowOnScreen) {
 }
 
 TEST_F(ScreenTables, LandOnlyScreensClearTheHandOverWhenTheyClose) {
-    program.WM_NDIF = Number(200);
-    program.WM_NCONSUP = Number(10);
-    closeCalculation(program, {CaseKind::TerrConst, false});
-    EXPECT_EQ(program.WM_NDIF, Number(200));
-    closeCalculation(program, {CaseKind::SoloTerreno, true});
-    EXPECT_EQ(program.WM_NDIF, Number(0));
-    EXPECT_EQ(program.WM_NCONSUP, Number(0));
+    handover.WM_NDIF = Number(200);
+    handover.WM_NCONSUP = Number(10);
+    closeCalculation(handover, {CaseKind::TerrConst, false});
+    EXPECT_EQ(handover.WM_NDIF, Number(200));
+    closeCalculation(handover, {CaseKind::SoloTerreno, true});
+    EXPECT_EQ(handover.WM_NDIF, Number(0));
+    EXPECT_EQ(handover.WM_NCONSUP, Number(0));
 
     CalcState c;
     c.WLSALECALCULO = true;

@@ -2,6 +2,7 @@
 
 #include "alienation/calculation.h"
 #include "alienation/reporthook.h"
+#include "alienation/saved.h"
 #include "alienation/ui/dwellingdialogs.h"
 #include "alienation/ui/fieldbinder.h"
 #include "platform/kit/base/dialogs.h"
@@ -10,7 +11,7 @@
 #include "platform/kit/grid/gridmodel.h"
 #include "platform/kit/grid/gridview.h"
 #include "platform/kit/report/reportpreview.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 #include "ui_ADQUIRIENTES_GRALES.h"
 #include "ui_CALCULOS_DEDUCCIONES.h"
 #include "ui_ENTIDAD_GRALES.h"
@@ -476,7 +477,7 @@ QWidget* CalcScreen::buildDomicilio() {
 
 void CalcScreen::calcular() {
     reference::Env ref{mEnv.db, mEnv.ui};
-    CalcEnv env{ref, mEnv.program, makeReportHook(ref, mEnv.program)};
+    CalcEnv env{ref, mEnv.handover, makeReportHook(ref, mEnv.program)};
     if (tables::Status st = alienation::calculate(env, mState, mScreen); !st) mEnv.ui.stop(st.message);
     if (mSellerModel) mSellerModel->refresh();
     refreshAll();
@@ -490,6 +491,11 @@ bool CalcScreen::grabar() {
     if (!mEnv.hooks.grabar) {
         notAvailable("La grabacion de calculos");
         return false;
+    }
+    // The improvement arrays go into their texts first, land before construction.
+    if (mScreen.withDeductions) {
+        if (mScreen.kind != CaseKind::SoloConstruccion) BAJAVARMEJTERR(mState);
+        if (mScreen.kind != CaseKind::SoloTerreno) BAJAVARMEJCONST(mState);
     }
     return mEnv.hooks.grabar(this, mState, mScreen);
 }

@@ -2,7 +2,7 @@
 
 #include "alienation/ui/calcscreen.h"
 #include "platform/kit/base/dialogs.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 #include "ui_SOLOTERRENO_MENU.h"
 #include "ui_TERRYCONSTMISMA_MENU.h"
 #include "ui_TERRYCONST_MENU.h"
@@ -17,10 +17,15 @@ std::unique_ptr<CalcScreen> openScreen(QWidget* parent, ScreenEnv& env, Screen s
                                        OpenKind kind, const CalcState* restored,
                                        const std::string& baseName) {
     auto w = std::make_unique<CalcScreen>(parent, env, screen, baseName);
-    if (kind == OpenKind::Reopened && restored != nullptr) {
-        w->state() = *restored;
+    if (kind == OpenKind::Reopened) {
+        if (restored != nullptr) {
+            w->state() = *restored;
+        } else {
+            declare(w->state(), screen, env.today());
+            if (!env.hooks.leer || !env.hooks.leer(w->state(), screen, baseName)) return nullptr;
+        }
         prepareReopened(w->state(), screen);
-    } else if (tables::Status st = openNewCalculation(w->state(), env.program, env.db, screen,
+    } else if (tables::Status st = openNewCalculation(w->state(), env.handover, env.db, screen,
                                                       kind, env.today());
                !st) {
         env.ui.stop(st.message);
@@ -35,7 +40,7 @@ void runScreen(QWidget* parent, ScreenEnv& env, Screen screen, OpenKind kind,
     std::unique_ptr<CalcScreen> w = openScreen(parent, env, screen, kind, restored, baseName);
     if (!w) return;
     w->exec();
-    closeCalculation(env.program, screen);
+    closeCalculation(env.handover, screen);
 }
 
 bool reopenCalculation(QWidget* parent, ScreenEnv& env, const CalcState& restored,
@@ -79,7 +84,7 @@ void runCaseMenu(QWidget* parent, ScreenEnv& env, std::string_view routine) {
         const Screen opens = mb.opens;
         QObject::connect(b, &QPushButton::clicked, menu, [menu, &env, opens] {
             runScreen(menu, env, opens, OpenKind::New);
-            if (std::optional<Screen> next = followOnScreen(opens, env.program))
+            if (std::optional<Screen> next = followOnScreen(opens, env.handover))
                 runScreen(menu, env, *next, OpenKind::FollowOn);
             menu->accept();
         });

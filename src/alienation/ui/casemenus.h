@@ -18,7 +18,9 @@ class CalcScreen;
 
 // A screen prepared to be shown: the state of a new, follow-on or reopened
 // calculation in it and its pages showing it; nullptr after a message when the work
-// tables are not open. runScreen runs it modal.
+// tables are not open or the stored calculation cannot be read. A reopened screen
+// takes `restored` when given, else reads baseName through the hooks' leer. runScreen
+// runs it modal.
 std::unique_ptr<CalcScreen> openScreen(QWidget* parent, ScreenEnv& env, Screen screen,
                                        OpenKind kind, const CalcState* restored = nullptr,
                                        const std::string& baseName = {});

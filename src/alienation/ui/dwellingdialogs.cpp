@@ -4,7 +4,7 @@
 #include "alienation/screens.h"
 #include "alienation/ui/fieldbinder.h"
 #include "platform/kit/base/dialogs.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 #include "ui_MEJORAS_GRALES.h"
 #include "ui_Metros_Aviso.h"
 #include "ui_Metros_Grales.h"
@@ -82,7 +82,7 @@ void askAreas(QWidget* parent, ScreenEnv& env, CalcState& s, CaseKind kind) {
             d.ui.c100->setFocus();
             return;
         }
-        const ExcessNotice n = CALCULAEXCEDENTE(s, env.program, kind);
+        const ExcessNotice n = CALCULAEXCEDENTE(s, env.handover, kind);
         showExcessNotice(&d, env, n);
         d.accept();
     });
@@ -110,7 +110,7 @@ void otrasMejoras(QWidget* parent, ScreenEnv& env, CalcState& s, Part part) {
 } // namespace
 
 bool CHECAUDISEXC(QWidget* parent, ScreenEnv& env, CalcState& s, CaseKind kind) {
-    const UdiNotice n = udiNotice(s, env.program, kind);
+    const UdiNotice n = udiNotice(s, env.handover, kind);
     showUdiNotice(parent, env, n);
     if (n.asksAreas) askAreas(parent, env, s, kind);
     return true;

@@ -4,6 +4,7 @@
 // routine that is not there (an empty function) makes its button say that it is not
 // available yet, or, for the fee calculators, leaves its button disabled.
 #include "alienation/calcstate.h"
+#include "alienation/handover.h"
 #include "platform/format/date.h"
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
@@ -21,6 +22,9 @@ struct ProgramState;
 namespace alienation::ui {
 
 struct ScreenHooks {
+    // A reopened calculation: reads the saved variables of the stored calculation
+    // `baseName` into the declared state; false after its own message.
+    std::function<bool(CalcState& s, Screen screen, const std::string& baseName)> leer;
     // "Grabar": saves the calculation of the screen (the improvement arrays of a
     // screen with deductions are still unpacked); true when it was saved.
     std::function<bool(QWidget* parent, CalcState& s, Screen screen)> grabar;
@@ -41,6 +45,7 @@ struct ScreenEnv {
     tables::Engine& db;
     kit::Prompter& ui;
     shell::ProgramState& program;
+    Handover& handover; // the excess land, kept for the run
     ScreenHooks hooks;
     // Today's date when a screen opens (the tests fix it).
     std::function<format::Date()> today = [] { return format::today(); };

@@ -5,7 +5,7 @@
 #include "screen_fixture.h"
 
 #include "alienation/screens.h"
-#include "shell/programstate.h"
+#include "shell/state/programstate.h"
 
 #include <QComboBox>
 #include <QPushButton>

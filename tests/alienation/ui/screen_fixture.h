@@ -9,6 +9,7 @@
 #include "alienation/ui/casemenus.h"
 #include "platform/kit/base/dialogs.h"
 #include "platform/kit/grid/gridview.h"
+#include "shell/state/programstate.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -97,7 +98,8 @@ private:
 class ScreenUi : public CalcFixture {
 protected:
     const Date today = D(2011, 3, 15);
-    alienation::ui::ScreenEnv senv{db, ui, program, {}, [this] { return today; }};
+    shell::ProgramState program;
+    alienation::ui::ScreenEnv senv{db, ui, program, handover, {}, [this] { return today; }};
     std::unique_ptr<CalcScreen> screen;
 
     void SetUp() override {

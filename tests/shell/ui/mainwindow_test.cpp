@@ -89,7 +89,8 @@ TEST_F(MainWindowTest, TitleRibbonMessageBarAndStatusLines) {
         "REINDEXA",     "BUSCAART154", "BUSCATCONGRES", "EDTINDICES",    "EDRECARGOS",
         "EDSALMIN",     "PAGOEXT",     "AVAREF",        "CALCULOISR154", "DONACION",
         "PRESCRIPCION", "CONSTMEJ",    "ART153",        "ART189",        "ART190",
-        "ABRECALCULOA", "ABRECALCULO", "EDITAREPORTE",  "FREP",          "PREVREP"};
+        "ABRECALCULOA", "ABRECALCULO", "EDITAREPORTE",  "FREP",          "PREVREP",
+        "SOLOTERRENO",  "SOLOCONST",   "TERRCONSTMISMA", "TERRCONST"};
     for (std::size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(table[i].caption);
         QToolButton* b = ribbon->button(i);
