@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace tables {
@@ -23,10 +24,15 @@ std::filesystem::path withExtension(const std::string& nameOrPath, std::string_v
     return p;
 }
 
-// Whether another open of the file holds it (any mode).
+// Whether another open of the file holds it (any mode): ours or another engine's.
 bool heldByOthers(const std::filesystem::path& file) {
     int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return true;
+    }
+    ::flock(fd, LOCK_UN);
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,12 +19,18 @@ namespace tables {
 
 namespace {
 
-// Lock bytes far beyond any real file: one for the open mode, one for appends,
-// then one per record. Open-file-description locks, so that two opens in one
-// process conflict exactly as two processes do.
+// Locks, as FoxPro-style engines take them on Linux, so that theirs and ours exclude
+// each other: flock() on the whole file for the open mode (shared or exclusive);
+// byte locks counted down from 0x7FFFFFFE: that byte itself for the header (held
+// while a record is appended), 0x7FFFFFFE - n for record n, and the range below
+// 0x7FFFFFFE for a lock of the whole file. We take byte locks on the open file
+// description, so that two opens in one process conflict as two processes do; they
+// conflict with the other engines' process locks as well. The byte at 2^40 keeps
+// the open mode of the copies of this program that locked there.
 constexpr std::uint64_t kOpenLock = std::uint64_t{1} << 40;
-constexpr std::uint64_t kAppendLock = kOpenLock + 1;
-constexpr std::uint64_t kRecordLockBase = kOpenLock + 16;
+constexpr std::uint64_t kHeaderLock = 0x7FFFFFFEu;
+constexpr std::uint64_t kLockPool = 0x07FFFFFFu;          // records the file lock range covers
+constexpr std::uint64_t kRecordLockBase = kOpenLock + 16; // records beyond the pool
 
 // Header byte 12 is reserved in the dBase III and FoxPro layouts; we mark in it
 // that index upkeep is under way, so a crash in between is seen at the next open.
@@ -373,7 +380,8 @@ Status TableFile::open(const std::filesystem::path& file, OpenMode mode, bool fo
             return Status::failure(
                 "No se puede abrir en forma exclusiva la tabla de sólo lectura " + name);
         }
-        if (!lockByte(fd, kOpenLock, mExclusive ? F_WRLCK : F_RDLCK)) {
+        if (::flock(fd, (mExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 ||
+            !lockByte(fd, kOpenLock, mExclusive ? F_WRLCK : F_RDLCK)) {
             ::close(fd);
             return Status::failure(mExclusive
                                        ? "La tabla " + name + " está abierta por otro usuario"
@@ -607,7 +615,8 @@ Status TableFile::finishRewrite(Rewrite& rw, std::uint32_t count) {
     ok = ok && ::fsync(rw.fd) == 0;
     // The new file carries our open lock before it takes the table's name, so no
     // other open slips in between.
-    ok = ok && lockByte(rw.fd, kOpenLock, mExclusive ? F_WRLCK : F_RDLCK);
+    ok = ok && ::flock(rw.fd, (mExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0 &&
+         lockByte(rw.fd, kOpenLock, mExclusive ? F_WRLCK : F_RDLCK);
     std::error_code ec;
     if (ok) std::filesystem::rename(rw.tmp, mPath, ec);
     if (!ok || ec) {
@@ -651,24 +660,28 @@ void TableFile::unlockByte(int fd, std::uint64_t offset) const {
     ::fcntl(fd, F_OFD_SETLK, &fl);
 }
 
+std::uint64_t TableFile::recordLockAt(std::uint32_t recno) {
+    return recno <= kLockPool ? kHeaderLock - recno : kRecordLockBase + recno;
+}
+
 bool TableFile::lockRecord(std::uint32_t recno) {
     if (mFd < 0 || !mWritable) return false;
-    return lockByte(mFd, kRecordLockBase + recno, F_WRLCK);
+    return lockByte(mFd, recordLockAt(recno), F_WRLCK);
 }
 void TableFile::unlockRecord(std::uint32_t recno) {
-    if (mFd >= 0 && mWritable) unlockByte(mFd, kRecordLockBase + recno);
+    if (mFd >= 0 && mWritable) unlockByte(mFd, recordLockAt(recno));
 }
 bool TableFile::lockAppend() {
     if (mFd < 0 || !mWritable) return false;
-    // Other copies hold this byte only for the few writes of one append.
-    for (int i = 0; i < 200; ++i) {
-        if (lockByte(mFd, kAppendLock, F_WRLCK)) return true;
+    // Others hold the header only for the few writes of one append.
+    for (int i = 0; i < 1000; ++i) {
+        if (lockByte(mFd, kHeaderLock, F_WRLCK)) return true;
         ::usleep(1000);
     }
     return false;
 }
 void TableFile::unlockAppend() {
-    if (mFd >= 0 && mWritable) unlockByte(mFd, kAppendLock);
+    if (mFd >= 0 && mWritable) unlockByte(mFd, kHeaderLock);
 }
 
 void TableFile::noteStamp() {

@@ -94,6 +94,9 @@ public:
     bool lockAppend();
     void unlockAppend();
 
+    // Where the lock of a record lies (0x7FFFFFFE - recno, as FoxPro-style engines).
+    static std::uint64_t recordLockAt(std::uint32_t recno);
+
     // mtime in nanoseconds (0 when unknown).
     std::int64_t modifiedNs() const;
 

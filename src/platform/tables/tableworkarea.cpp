@@ -335,11 +335,19 @@ Status TableWorkArea::appendBlank() {
         if (!mFile.lockAppend())
             return fail(Status::failure("La tabla " + mAlias + " está ocupada por otro usuario"));
         refreshShared();
+        // The new record stays locked for its writer, as in other xBase engines; a
+        // lock of the whole file by another engine keeps the append out.
+        if (!mFile.lockRecord(mFile.count() + 1)) {
+            mFile.unlockAppend();
+            return fail(Status::failure("La tabla " + mAlias + " está ocupada por otro usuario"));
+        }
         Status s = mFile.append(blank.data(), true);
         mFile.unlockAppend();
-        if (!s) return fail(s);
-        // The new record stays locked for its writer, as in other xBase engines.
-        if (mFile.lockRecord(mFile.count())) mLocks.insert(mFile.count());
+        if (!s) {
+            mFile.unlockRecord(mFile.count() + 1);
+            return fail(s);
+        }
+        mLocks.insert(mFile.count());
         mAppended.insert(mFile.count());
     }
     mRecno = mFile.count();
