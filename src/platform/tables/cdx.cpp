@@ -638,7 +638,34 @@ struct Header {
     bool descending = false;
     std::string keyExpr;
     std::string forExpr;
+    std::string collation;
 };
+
+// The collation a tag was built in: Visual FoxPro records its name ("MACHINE",
+// "GENERAL", "SPANISH"...) in the reserved part of the tag's header page; FoxPro 2
+// and this engine leave that part zero, which is the machine (byte) order. The name
+// is the first zero-bounded run of capitals there.
+std::string collationOf(const Node& page) {
+    constexpr std::size_t kFrom = 16, kTo = 502;
+    std::size_t i = kFrom;
+    while (i < kTo) {
+        if (page[i] == '\0') {
+            ++i;
+            continue;
+        }
+        const std::size_t begin = i;
+        bool name = i == kFrom || page[i - 1] == '\0';
+        while (i < kTo && page[i] != '\0') {
+            const char c = page[i];
+            name = name && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
+            ++i;
+        }
+        const std::size_t len = i - begin;
+        if (name && len >= 4 && len <= 24 && i < kTo && page[begin] >= 'A' && page[begin] <= 'Z')
+            return std::string(page.data() + begin, len);
+    }
+    return {};
+}
 
 class Reader {
 public:
@@ -681,6 +708,7 @@ public:
         const std::uint32_t order = getLE16(page.data() + 502);
         if (order > 1) return fail("orden de etiqueta desconocido");
         h.descending = order == 1;
+        h.collation = collationOf(page);
         const std::uint32_t keyPos = getLE16(page.data() + 508);
         const std::uint32_t forLen = getLE16(page.data() + 506);
         if (keyPos >= static_cast<std::uint32_t>(kPoolSize))
@@ -848,9 +876,12 @@ ReadResult readFrom(Source& src, const std::string& where, bool withEntries,
         t.keyLength = h.keyLength;
         t.descending = h.descending;
         t.unique = (h.options & kOptUnique) != 0;
+        t.collation = h.collation.empty() ? "MACHINE" : h.collation;
         t.numericKeys = numericKeys ? numericKeys(t) : guessNumericKeys(t);
-        if (withEntries &&
-            !r.readTree(h.root, h.keyLength, t.numericKeys ? '\0' : ' ', !t.descending, t.entries))
+        // Keys of another collation are in its order, not in that of their bytes.
+        const bool machine = t.collation == "MACHINE";
+        if (withEntries && !r.readTree(h.root, h.keyLength, t.numericKeys ? '\0' : ' ',
+                                       !t.descending && machine, t.entries))
             return damaged();
         result.tags.push_back(std::move(t));
     }

@@ -29,6 +29,9 @@ struct TagData {
     bool descending = false;
     bool unique = false;
     std::vector<Entry> entries; // sorted by key bytes, then by record number
+    // The order of the keys: "MACHINE" (byte order, the only one written here) or the
+    // name of another collation the tag records (read only).
+    std::string collation = "MACHINE";
 };
 
 // FoxPro's sortable 8-byte form of a double (big-endian, sign handled), and back.

@@ -4,6 +4,7 @@
 #include "platform/format/date.h"
 #include "platform/format/number.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -42,8 +43,52 @@ std::string upper1252(std::string_view s) {
     return r;
 }
 
+std::string lower1252(std::string_view s) {
+    std::string r(s);
+    for (char& ch : r) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c + 32);
+        else if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+            c = static_cast<unsigned char>(c + 32);
+        else if (c == 0x8A || c == 0x8C || c == 0x8E)
+            c = static_cast<unsigned char>(c + 16); // Š Œ Ž
+        else if (c == 0x9F)
+            c = 0xFF; // Ÿ
+        ch = static_cast<char>(c);
+    }
+    return r;
+}
+
 struct Expression::Node {
-    enum class Kind { Field, Text, Number, Not, Plus, StrZero, Str, DToS, Upper, Deleted };
+    enum class Kind {
+        Field,
+        Text,
+        Number,
+        Logical,
+        Not,
+        And,
+        Or,
+        Plus,
+        Minus,
+        Compare,
+        StrZero,
+        Str,
+        DToS,
+        Upper,
+        Lower,
+        Deleted,
+        Left,
+        Right,
+        Substr,
+        RTrim,
+        LTrim,
+        AllTrim,
+        PadL,
+        PadR,
+        Iif
+    };
+    enum class Op { Eq, ExactEq, Ne, Lt, Le, Gt, Ge };
     Kind kind = Kind::Text;
     Type type = Type::Char;
     int field = -1; // Field: offset and width below
@@ -52,7 +97,9 @@ struct Expression::Node {
     char fieldType = 'C';
     std::string text;
     double number = 0;
-    int w = 10, d = 0; // str, strZero
+    int w = 10, d = 0; // str, strZero; left, right, substr (start in d), padL, padR
+    int size = 0;      // Char: the most characters the value holds (a key's length)
+    Op op = Op::Eq;
     std::vector<std::unique_ptr<Node>> args;
 };
 
@@ -68,7 +115,7 @@ public:
         : mText(text), mFields(fields) {}
 
     std::unique_ptr<Node> parse(std::string& error) {
-        auto n = parsePlus();
+        auto n = parseOr();
         skipBlanks();
         if (n && mPos < mText.size())
             fail("texto sobrante en la posición " + std::to_string(mPos + 1));
@@ -100,30 +147,49 @@ private:
         }
         return false;
     }
+    static std::unique_ptr<Node> binary(Node::Kind k, Type t, std::unique_ptr<Node> l,
+                                        std::unique_ptr<Node> r) {
+        auto n = std::make_unique<Node>();
+        n->kind = k;
+        n->type = t;
+        n->args.push_back(std::move(l));
+        n->args.push_back(std::move(r));
+        return n;
+    }
 
-    std::unique_ptr<Node> parsePlus() {
-        auto left = parseUnary();
-        while (left && eat('+')) {
-            auto right = parseUnary();
+    std::unique_ptr<Node> parseOr() {
+        auto left = parseAnd();
+        while (left && eatWord(".or.")) {
+            auto right = parseAnd();
             if (!right) return nullptr;
-            if (left->type != right->type ||
-                (left->type != Type::Char && left->type != Type::Numeric)) {
-                fail("\"+\" entre tipos que no se suman");
+            if (left->type != Type::Logical || right->type != Type::Logical) {
+                fail(".or. entre valores que no son lógicos");
                 return nullptr;
             }
-            auto n = std::make_unique<Node>();
-            n->kind = Node::Kind::Plus;
-            n->type = left->type;
-            n->args.push_back(std::move(left));
-            n->args.push_back(std::move(right));
-            left = std::move(n);
+            left = binary(Node::Kind::Or, Type::Logical, std::move(left), std::move(right));
         }
         return left;
     }
 
-    std::unique_ptr<Node> parseUnary() {
-        if (eat('!') || eatWord(".not.")) {
-            auto child = parseUnary();
+    std::unique_ptr<Node> parseAnd() {
+        auto left = parseNot();
+        while (left && eatWord(".and.")) {
+            auto right = parseNot();
+            if (!right) return nullptr;
+            if (left->type != Type::Logical || right->type != Type::Logical) {
+                fail(".and. entre valores que no son lógicos");
+                return nullptr;
+            }
+            left = binary(Node::Kind::And, Type::Logical, std::move(left), std::move(right));
+        }
+        return left;
+    }
+
+    std::unique_ptr<Node> parseNot() {
+        skipBlanks();
+        const bool bang = mPos + 1 < mText.size() && mText[mPos] == '!' && mText[mPos + 1] != '=';
+        if ((bang && eat('!')) || eatWord(".not.")) {
+            auto child = parseNot();
             if (!child) return nullptr;
             if (child->type != Type::Logical) {
                 fail("negación de un valor que no es lógico");
@@ -135,7 +201,76 @@ private:
             n->args.push_back(std::move(child));
             return n;
         }
-        return parsePrimary();
+        return parseCompare();
+    }
+
+    bool compareOp(Node::Op& op) {
+        skipBlanks();
+        auto two = [&](const char* t) {
+            if (mText.substr(mPos, 2) != t) return false;
+            mPos += 2;
+            return true;
+        };
+        if (two("=="))
+            op = Node::Op::ExactEq;
+        else if (two("!=") || two("<>"))
+            op = Node::Op::Ne;
+        else if (two("<="))
+            op = Node::Op::Le;
+        else if (two(">="))
+            op = Node::Op::Ge;
+        else if (eat('#'))
+            op = Node::Op::Ne;
+        else if (eat('='))
+            op = Node::Op::Eq;
+        else if (eat('<'))
+            op = Node::Op::Lt;
+        else if (eat('>'))
+            op = Node::Op::Gt;
+        else
+            return false;
+        return true;
+    }
+
+    std::unique_ptr<Node> parseCompare() {
+        auto left = parsePlus();
+        Node::Op op;
+        if (left && compareOp(op)) {
+            auto right = parsePlus();
+            if (!right) return nullptr;
+            const bool sameKind = left->type == right->type;
+            if (!sameKind || (left->type == Type::Logical && op != Node::Op::Eq &&
+                              op != Node::Op::ExactEq && op != Node::Op::Ne)) {
+                fail("comparación entre tipos distintos");
+                return nullptr;
+            }
+            auto n = binary(Node::Kind::Compare, Type::Logical, std::move(left), std::move(right));
+            n->op = op;
+            return n;
+        }
+        return left;
+    }
+
+    std::unique_ptr<Node> parsePlus() {
+        auto left = parsePrimary();
+        for (;;) {
+            if (!left) return nullptr;
+            const bool plus = eat('+');
+            if (!plus && !eat('-')) return left;
+            auto right = parsePrimary();
+            if (!right) return nullptr;
+            const bool ok = left->type == right->type &&
+                            (left->type == Type::Numeric || (plus && left->type == Type::Char));
+            if (!ok) {
+                fail(std::string("\"") + (plus ? '+' : '-') + "\" entre tipos que no se suman");
+                return nullptr;
+            }
+            const int size = left->size + right->size;
+            const Type type = left->type;
+            left = binary(plus ? Node::Kind::Plus : Node::Kind::Minus, type, std::move(left),
+                          std::move(right));
+            left->size = size;
+        }
     }
 
     std::unique_ptr<Node> parsePrimary() {
@@ -147,7 +282,7 @@ private:
         char c = mText[mPos];
         if (c == '(') {
             ++mPos;
-            auto n = parsePlus();
+            auto n = parseOr();
             if (n && !eat(')')) fail("falta \")\"");
             return mError.empty() ? std::move(n) : nullptr;
         }
@@ -161,7 +296,28 @@ private:
             n->kind = Node::Kind::Text;
             n->type = Type::Char;
             n->text = std::string(mText.substr(mPos + 1, end - mPos - 1));
+            n->size = static_cast<int>(n->text.size());
             mPos = end + 1;
+            return n;
+        }
+        for (const char* t : {".t.", ".f.", ".y.", ".n."}) {
+            if (eatWord(t)) {
+                auto n = std::make_unique<Node>();
+                n->kind = Node::Kind::Logical;
+                n->type = Type::Logical;
+                n->number = (t[1] == 't' || t[1] == 'y') ? 1 : 0;
+                return n;
+            }
+        }
+        if (c == '-') { // a negative number literal
+            ++mPos;
+            auto n = parsePrimary();
+            if (!n) return nullptr;
+            if (n->kind != Node::Kind::Number) {
+                fail("\"-\" delante de algo que no es un número");
+                return nullptr;
+            }
+            n->number = -n->number;
             return n;
         }
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
@@ -198,6 +354,7 @@ private:
                 switch (f.def.type) {
                 case 'C':
                     n->type = Type::Char;
+                    n->size = f.def.width;
                     break;
                 case 'N':
                 case 'F':
@@ -226,7 +383,7 @@ private:
         std::vector<std::unique_ptr<Node>> args;
         if (!eat(')')) {
             do {
-                auto a = parsePlus();
+                auto a = parseOr();
                 if (!a) return nullptr;
                 args.push_back(std::move(a));
             } while (eat(','));
@@ -250,6 +407,8 @@ private:
             out = v;
             return true;
         };
+        auto argIs = [&](std::size_t i, Type t) { return args.size() > i && args[i]->type == t; };
+        const int size0 = args.empty() ? 0 : args[0]->size;
         if (name == "strzero" || name == "str") {
             if (args.empty() || args.size() > 3 || args[0]->type != Type::Numeric) {
                 fail(name + "() espera un número");
@@ -258,6 +417,7 @@ private:
             n->kind = name == "str" ? Node::Kind::Str : Node::Kind::StrZero;
             n->type = Type::Char;
             if (!constInt(1, n->w, 1, 240) || !constInt(2, n->d, 0, 20)) return nullptr;
+            n->size = n->w;
         } else if (name == "dtos") {
             if (args.size() != 1 || args[0]->type != Type::Date) {
                 fail("dToS() espera una fecha");
@@ -265,13 +425,62 @@ private:
             }
             n->kind = Node::Kind::DToS;
             n->type = Type::Char;
-        } else if (name == "upper") {
+            n->size = 8;
+        } else if (name == "upper" || name == "lower" || name == "trim" || name == "rtrim" ||
+                   name == "ltrim" || name == "alltrim") {
             if (args.size() != 1 || args[0]->type != Type::Char) {
-                fail("upper() espera un texto");
+                fail(name + "() espera un texto");
                 return nullptr;
             }
-            n->kind = Node::Kind::Upper;
+            n->kind = name == "upper"     ? Node::Kind::Upper
+                      : name == "lower"   ? Node::Kind::Lower
+                      : name == "ltrim"   ? Node::Kind::LTrim
+                      : name == "alltrim" ? Node::Kind::AllTrim
+                                          : Node::Kind::RTrim;
             n->type = Type::Char;
+            n->size = size0;
+        } else if (name == "left" || name == "right" || name == "padl" || name == "padr") {
+            const bool pad = name[0] == 'p';
+            if (args.size() < 2 || args.size() > (pad ? 3u : 2u) || !argIs(0, Type::Char) ||
+                (args.size() == 3 && !argIs(2, Type::Char))) {
+                fail(name + "() espera un texto y un largo");
+                return nullptr;
+            }
+            if (!constInt(1, n->w, 0, 240)) return nullptr;
+            n->kind = name == "left"    ? Node::Kind::Left
+                      : name == "right" ? Node::Kind::Right
+                      : name == "padl"  ? Node::Kind::PadL
+                                        : Node::Kind::PadR;
+            n->type = Type::Char;
+            n->size = pad ? n->w : std::min(n->w, size0);
+            if (args.size() == 3) {
+                n->text = args[2]->kind == Node::Kind::Text ? args[2]->text : " ";
+                if (n->text.empty()) n->text = " ";
+            } else {
+                n->text = " ";
+            }
+        } else if (name == "substr") {
+            if (args.size() < 2 || args.size() > 3 || !argIs(0, Type::Char)) {
+                fail("substr() espera un texto, un inicio y un largo");
+                return nullptr;
+            }
+            int start = 1, len = -1;
+            if (!constInt(1, start, 1, 65535)) return nullptr;
+            if (args.size() == 3 && !constInt(2, len, 0, 240)) return nullptr;
+            n->kind = Node::Kind::Substr;
+            n->type = Type::Char;
+            n->d = start;
+            const int rest = std::max(0, size0 - start + 1);
+            n->w = len < 0 ? rest : len;
+            n->size = std::min(n->w, rest);
+        } else if (name == "iif" || name == "iff") {
+            if (args.size() != 3 || !argIs(0, Type::Logical) || args[1]->type != args[2]->type) {
+                fail("iif() espera una condición y dos valores del mismo tipo");
+                return nullptr;
+            }
+            n->kind = Node::Kind::Iif;
+            n->type = args[1]->type;
+            n->size = std::max(args[1]->size, args[2]->size);
         } else if (name == "deleted") {
             if (!args.empty()) {
                 fail("deleted() no lleva argumentos");
@@ -322,10 +531,131 @@ void evalNode(const Node& n, const char* rec, Value& out) {
         out.type = Type::Numeric;
         out.number = n.number;
         return;
+    case Node::Kind::Logical:
+        out.type = Type::Logical;
+        out.logical = n.number != 0;
+        return;
     case Node::Kind::Not:
         evalNode(*n.args[0], rec, out);
         out.logical = !out.logical;
         return;
+    case Node::Kind::And:
+    case Node::Kind::Or: {
+        evalNode(*n.args[0], rec, out);
+        if (out.logical == (n.kind == Node::Kind::Or)) return;
+        evalNode(*n.args[1], rec, out);
+        return;
+    }
+    case Node::Kind::Minus: {
+        evalNode(*n.args[0], rec, out);
+        Value r;
+        evalNode(*n.args[1], rec, r);
+        out.number -= r.number;
+        return;
+    }
+    case Node::Kind::Compare: {
+        Value l, r;
+        evalNode(*n.args[0], rec, l);
+        evalNode(*n.args[1], rec, r);
+        int c = 0;
+        if (l.type == Type::Char) {
+            if (n.op == Node::Op::ExactEq) {
+                c = l.text == r.text ? 0 : 1;
+            } else {
+                // Texts compare as if the shorter were filled with blanks.
+                const std::size_t len = std::max(l.text.size(), r.text.size());
+                l.text.resize(len, ' ');
+                r.text.resize(len, ' ');
+                c = std::memcmp(l.text.data(), r.text.data(), len);
+            }
+        } else if (l.type == Type::Logical) {
+            c = l.logical == r.logical ? 0 : 1;
+        } else {
+            c = l.number < r.number ? -1 : (l.number > r.number ? 1 : 0);
+        }
+        bool v = false;
+        switch (n.op) {
+        case Node::Op::Eq:
+        case Node::Op::ExactEq:
+            v = c == 0;
+            break;
+        case Node::Op::Ne:
+            v = c != 0;
+            break;
+        case Node::Op::Lt:
+            v = c < 0;
+            break;
+        case Node::Op::Le:
+            v = c <= 0;
+            break;
+        case Node::Op::Gt:
+            v = c > 0;
+            break;
+        case Node::Op::Ge:
+            v = c >= 0;
+            break;
+        }
+        out.type = Type::Logical;
+        out.logical = v;
+        return;
+    }
+    case Node::Kind::Lower:
+        evalNode(*n.args[0], rec, out);
+        out.text = lower1252(out.text);
+        return;
+    case Node::Kind::Left:
+    case Node::Kind::Right:
+    case Node::Kind::Substr: {
+        evalNode(*n.args[0], rec, out);
+        const std::size_t len = out.text.size();
+        const std::size_t w = static_cast<std::size_t>(n.w);
+        if (n.kind == Node::Kind::Left)
+            out.text.resize(std::min(len, w));
+        else if (n.kind == Node::Kind::Right)
+            out.text.erase(0, len - std::min(len, w));
+        else {
+            const std::size_t from = static_cast<std::size_t>(n.d - 1);
+            out.text = from >= len ? std::string() : out.text.substr(from, w);
+        }
+        return;
+    }
+    case Node::Kind::RTrim:
+    case Node::Kind::LTrim:
+    case Node::Kind::AllTrim: {
+        evalNode(*n.args[0], rec, out);
+        if (n.kind != Node::Kind::LTrim) {
+            std::size_t e = out.text.size();
+            while (e > 0 && out.text[e - 1] == ' ') --e;
+            out.text.resize(e);
+        }
+        if (n.kind != Node::Kind::RTrim) {
+            std::size_t b = 0;
+            while (b < out.text.size() && out.text[b] == ' ') ++b;
+            out.text.erase(0, b);
+        }
+        return;
+    }
+    case Node::Kind::PadL:
+    case Node::Kind::PadR: {
+        evalNode(*n.args[0], rec, out);
+        const std::size_t w = static_cast<std::size_t>(n.w);
+        if (out.text.size() >= w) {
+            // Too long: padL keeps the right end, padR the left one.
+            out.text = n.kind == Node::Kind::PadL ? out.text.substr(out.text.size() - w)
+                                                  : out.text.substr(0, w);
+        } else if (n.kind == Node::Kind::PadL) {
+            out.text.insert(0, w - out.text.size(), n.text[0]);
+        } else {
+            out.text.append(w - out.text.size(), n.text[0]);
+        }
+        return;
+    }
+    case Node::Kind::Iif: {
+        Value c;
+        evalNode(*n.args[0], rec, c);
+        evalNode(*n.args[c.logical ? 1 : 2], rec, out);
+        return;
+    }
     case Node::Kind::Plus: {
         evalNode(*n.args[0], rec, out);
         Value r;
@@ -391,6 +721,10 @@ Status Expression::compile(std::string_view text, const std::vector<FieldLayout>
 
 Expression::Type Expression::type() const {
     return mRoot ? mRoot->type : Type::Char;
+}
+
+int Expression::size() const {
+    return mRoot ? mRoot->size : 0;
 }
 
 bool Expression::isNotDeleted() const {

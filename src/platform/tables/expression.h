@@ -1,7 +1,11 @@
 #pragma once
-// Index key and FOR expressions of the xBase dialect our tags use: field names,
-// string and number literals, strZero(), str(), dToS(), upper(), deleted(),
-// ! and .not., + (concatenation of texts, sum of numbers) and parentheses.
+// Index key and FOR expressions of the xBase dialect that index keys commonly use:
+// field names; text, number and logical literals; strZero(), str(), dToS(),
+// upper(), lower(), left(), right(), substr(), trim()/rTrim()/lTrim()/allTrim(),
+// padL()/padR(), iif(), deleted(); ! and .not., .and., .or.; + (texts joined,
+// numbers summed) and - (numbers); the comparisons = == != <> # < <= > >=; and
+// parentheses. Texts compare as SET EXACT ON does: the shorter filled with blanks
+// ("==" compares them as they are).
 // Expressions are compiled once against a table's fields and typed, so an
 // expression that cannot be evaluated is refused when it is compiled.
 #include "platform/tables/status.h"
@@ -36,6 +40,9 @@ public:
 
     bool valid() const { return mRoot != nullptr; }
     Type type() const;
+    // Character expressions: the most characters a value holds (the key length of a
+    // tag on it: trim() of a 30-character field keeps 30).
+    int size() const;
     const std::string& text() const { return mText; }
     // The expression is exactly "not deleted()" (the FOR condition of our tags).
     bool isNotDeleted() const;
@@ -53,7 +60,8 @@ private:
 
 // Reads a numeric field's text ("  -12.50"); blanks give 0.
 double parseNumber(std::string_view text);
-// Upper case of a Windows-1252 text (accented letters too).
+// Upper and lower case of a Windows-1252 text (accented letters too).
 std::string upper1252(std::string_view s);
+std::string lower1252(std::string_view s);
 
 } // namespace tables

@@ -202,6 +202,16 @@ void TableWorkArea::refreshShared() {
     }
 }
 
+Status TableWorkArea::unkeptGuard(std::string_view replacing) const {
+    for (const Unkept& u : mUnkept) {
+        if (!replacing.empty() && sameText(u.name, replacing)) continue;
+        return Status::failure("La tabla " + mAlias + " no admite cambios: su índice " +
+                               fileName(u.file) + " tiene la etiqueta " + u.name +
+                               " que no se puede mantener (" + u.why + ")");
+    }
+    return Status::success();
+}
+
 Status TableWorkArea::writeGuard() {
     if (mEof) return Status::failure("No hay registro actual en " + mAlias + " (fin de archivo)");
     if (!mFile.writable()) return Status::failure("La tabla " + mAlias + " es de sólo lectura");
@@ -215,7 +225,13 @@ Status TableWorkArea::writeGuard() {
 
 template <class Fn> Status TableWorkArea::change(Fn&& mutate) {
     if (Status s = writeGuard(); !s) return s;
-    if (Status s = ensureIndexForWrite(); !s) return s;
+    if (Status s = ensureIndexForWrite(); !s) {
+        if (mImplicitLock != 0 && !mDirty) {
+            mFile.unlockRecord(mImplicitLock);
+            mImplicitLock = 0;
+        }
+        return s;
+    }
     std::vector<std::pair<bool, std::string>> before(mTags.size());
     for (std::size_t i = 0; i < mTags.size(); ++i)
         before[i].first = memberKey(mTags[i], mBuf.data(), before[i].second);
@@ -827,8 +843,7 @@ Status TableWorkArea::compileTag(Tag& t, const std::string& name, const std::str
         return Status::failure("Índice " + nm + ": " + s.message);
     switch (t.key.type()) {
     case Expression::Type::Char: {
-        std::string blank = TableFile::blankRecord(mFile.recordLength());
-        t.keyLen = static_cast<int>(t.key.eval(blank.data()).text.size());
+        t.keyLen = t.key.size();
         if (t.keyLen < 1 || t.keyLen > 240)
             return Status::failure("Índice " + nm + ": la clave debe medir de 1 a 240 caracteres");
         t.numeric = false;
@@ -897,21 +912,34 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
     if (!rr.status)
         return Status::failure("El índice " + fileName(file) +
                                " no se puede leer: " + rr.status.message);
+    // A tag we cannot keep (an expression we do not evaluate, a collation other than
+    // the byte order) stays in the file as it is; while it is there, the table takes
+    // no writes, which would leave it stale for the engine that keeps it.
+    std::erase_if(mUnkept, [&](const Unkept& u) { return u.file == file; });
     std::vector<Tag> loaded;
     loaded.reserve(rr.tags.size());
+    std::vector<cdx::TagData> kept;
     for (cdx::TagData& td : rr.tags) {
         Tag t;
-        if (Status s = compileTag(t, td.name, td.keyExpr, td.forExpr); !s)
-            return Status::failure("El índice " + fileName(file) +
-                                   " tiene un índice que no se puede usar: " + s.message);
-        t.descending = td.descending;
-        t.unique = td.unique;
+        Status s = td.collation == "MACHINE"
+                       ? compileTag(t, td.name, td.keyExpr, td.forExpr)
+                       : Status::failure("sus claves siguen la secuencia " + td.collation +
+                                         ", que esta tabla no mantiene");
+        if (!s) {
+            mUnkept.push_back({td.name, s.message, file});
+            continue;
+        }
+        kept.push_back(std::move(td));
+        cdx::TagData& tdk = kept.back();
+        t.descending = tdk.descending;
+        t.unique = tdk.unique;
         if (t.unique) t.all = std::make_unique<KeyList>();
         if (t.descending)
-            for (cdx::Entry& e : td.entries) e.key = orderKey(t, std::move(e.key));
+            for (cdx::Entry& e : tdk.entries) e.key = orderKey(t, std::move(e.key));
         t.file = file;
         loaded.push_back(std::move(t));
     }
+    rr.tags = std::move(kept);
     // Tags whose keys cannot be trusted are rebuilt from their expressions: the
     // table was left in the middle of an update, or was changed by a program that
     // did not keep this index, or the keys are not those our expressions give.
@@ -998,6 +1026,7 @@ Status TableWorkArea::ensureIndexForWrite() {
             }
         }
     }
+    if (Status s = unkeptGuard({}); !s) return s;
     if ((!mTags.empty() || mFile.structuralIndexFlag()) && !mFile.indexPending())
         return mFile.setIndexPending(true);
     return Status::success();
@@ -1049,6 +1078,8 @@ Status TableWorkArea::persistTags() {
         files[t.file].push_back(std::move(td));
     }
     if (Status s = flush(); !s) return s;
+    // A file holding a tag we cannot keep is never rewritten without it.
+    for (const Unkept& u : mUnkept) files.erase(u.file);
     const bool own = files.count(structuralIndexPath()) > 0;
     if (own && !mFile.structuralIndexFlag()) mFile.setStructuralIndex(true);
     if (Status s = mFile.writeHeader(); !s) return s;
@@ -1094,9 +1125,12 @@ Status TableWorkArea::createTag(const std::string& tag, const std::string& keyEx
         if (!mLoadedFiles.count(own) && indexFileExists(own))
             loadIndexFile(own); // a broken file is replaced
     }
+    // A tag of the file that we cannot keep is only ever replaced by name.
+    if (Status s = unkeptGuard(tag); !s) return s;
     Tag t;
     if (Status s = compileTag(t, tag, keyExpr, forExpr); !s) return s;
     t.file = structuralIndexPath();
+    std::erase_if(mUnkept, [&](const Unkept& u) { return sameText(u.name, t.name); });
     auto same = std::find_if(mTags.begin(), mTags.end(),
                              [&](const Tag& x) { return format::sameTextNoCase(x.name, t.name); });
     std::size_t idx;

@@ -160,6 +160,12 @@ private:
     std::set<std::uint32_t> mAppended;
 
     std::vector<Tag> mTags;
+    struct Unkept {
+        std::string name, why;
+        std::filesystem::path file;
+    };
+    std::vector<Unkept> mUnkept; // tags of our index files that we cannot keep
+    Status unkeptGuard(std::string_view replacing) const;
     std::set<std::filesystem::path> mLoadedFiles;
     bool mStructuralChecked = false;
     bool mTagsDirty = false;

@@ -191,13 +191,35 @@ TEST_F(BadInputTest, DamagedOrForeignIndexFilesAreReported) {
     bad.forExpr = "! deleted()";
     bad.keyLength = 4;
     ASSERT_TRUE(cdx::writeCdx(dir / "Base.cdx", {bad}).ok);
+    const std::string foreign = slurp(dir / "Base.cdx");
     s = a.addIndex("Base.cdx");
-    EXPECT_FALSE(s.ok);
-    EXPECT_NE(s.message.find("soundex"), std::string::npos) << s.message;
-    // Writing still works, and a new tag replaces the unusable file.
+    EXPECT_TRUE(s.ok) << "the table still reads";
+    EXPECT_TRUE(a.tagNames().empty());
+    // No write goes around a tag that would go stale: the message names it.
     a.goTop();
-    ASSERT_TRUE(a.put("Numero", 5.0).ok);
-    ASSERT_TRUE(a.createTag("numero", "strZero(Numero,3)").ok);
+    s = a.put("Numero", 5.0);
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.message, "La tabla Base no admite cambios: su índice Base.cdx tiene la etiqueta "
+                         "RARO que no se puede mantener (Índice RARO: No se puede evaluar la "
+                         "expresión \"soundex(Nombre)\": función desconocida soundex())");
+    EXPECT_FALSE(a.appendBlank().ok);
+    EXPECT_FALSE(a.createTag("numero", "strZero(Numero,3)").ok);
+    EXPECT_FALSE(a.pack().ok);
+    engine.closeAll();
+    EXPECT_EQ(slurp(dir / "Base.cdx"), foreign);
+    // Replacing that very tag makes the table writable again.
+    ASSERT_TRUE(engine.open("Base").ok);
+    ASSERT_TRUE(engine.area("Base").addIndex("Base").ok);
+    ASSERT_TRUE(engine.area("Base").createTag("raro", "Nombre").ok);
+    engine.area("Base").goTop();
+    EXPECT_TRUE(engine.area("Base").put("Numero", 1.0).ok);
+    engine.closeAll();
+    // A file that is no index at all is replaced by the first new tag.
+    spit(dir / "Base.cdx", std::string(1024, 'x'));
+    ASSERT_TRUE(engine.open("Base").ok);
+    engine.area("Base").goTop();
+    ASSERT_TRUE(engine.area("Base").put("Numero", 5.0).ok);
+    ASSERT_TRUE(engine.area("Base").createTag("numero", "strZero(Numero,3)").ok);
     engine.closeAll();
     ASSERT_TRUE(engine.open("Base").ok);
     ASSERT_TRUE(engine.area("Base").addIndex("Base").ok);
