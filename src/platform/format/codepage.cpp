@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
+#include <memory>
+#include <vector>
 
 namespace format {
 
@@ -43,17 +45,45 @@ public:
         return true;
     }
 
+    void reset() {
+        if (ok()) iconv(mCd, nullptr, nullptr, nullptr, nullptr);
+    }
+
 private:
     iconv_t mCd;
 };
+
+// One converter per direction and thread, opened once: opening one costs more than
+// converting a field.
+Converter& converter(const char* to, const char* from) {
+    struct Slot {
+        std::string to, from;
+        std::unique_ptr<Converter> conv;
+    };
+    thread_local std::vector<Slot> slots;
+    for (Slot& s : slots)
+        if (s.to == to && s.from == from) {
+            s.conv->reset();
+            return *s.conv;
+        }
+    slots.push_back({to, from, std::make_unique<Converter>(to, from)});
+    return *slots.back().conv;
+}
+
+bool plainAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 
 // Single-byte code page to UTF-8. Bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D in Windows-1252) become the control
 // characters of the same number, so that they come back unchanged.
 std::string toUtf8(std::string_view bytes, const char* codePage) {
+    if (plainAscii(bytes)) return std::string(bytes); // the same in both
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    Converter conv("UTF-8", codePage);
+    Converter& conv = converter("UTF-8", codePage);
     std::string copy(bytes);
     char* in = copy.data();
     std::size_t left = copy.size();
@@ -74,9 +104,10 @@ std::string toUtf8(std::string_view bytes, const char* codePage) {
 
 // UTF-8 to a single-byte code page; characters it cannot hold become '?'.
 std::string fromUtf8(std::string_view utf8, const char* codePage, bool c1Passes) {
+    if (plainAscii(utf8)) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
-    Converter conv(codePage, "UTF-8");
+    Converter& conv = converter(codePage, "UTF-8");
     std::string copy(utf8);
     char* in = copy.data();
     std::size_t left = copy.size();

@@ -390,6 +390,24 @@ bool writeAllAt(int fd, const char* data, std::size_t n, std::uint64_t off) {
     return true;
 }
 
+// While an index is written in place, its writer holds the header byte of the
+// FoxPro-style lock scheme (0x7FFFFFFE) for writing and each reader holds it for
+// reading, so that no reader sees a file half written. Open-file-description
+// locks: they are the file's own, whatever else the process has open.
+bool lockIndex(int fd, short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0x7FFFFFFE;
+    fl.l_len = 1;
+    for (int i = 0; i < 2000; ++i) { // the holders hold it only while they read or write
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+        ::usleep(1000);
+    }
+    return false;
+}
+
 void syncFolder(const std::filesystem::path& file) {
     const std::filesystem::path dir =
         file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
@@ -484,37 +502,41 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
             const std::string name = upperAscii(t.name);
             headerAt[ti] = static_cast<std::uint32_t>(next);
             next += 2 * kNodeSize;
-            std::uint32_t maxRecno = 0;
+            std::uint32_t maxRecno = t.feed ? t.maxRecno : 0;
             for (const Entry& e : t.entries) maxRecno = std::max(maxRecno, e.recno);
             const char fill = t.numericKeys ? '\0' : ' ';
             TreeBuilder tree(t.keyLength, fill, layoutFor(t.keyLength, std::bit_width(maxRecno)),
                              next, sink);
-            const std::string* prev = nullptr;
+            bool havePrev = false;
             std::string prevKey;
             std::uint32_t prevRecno = 0;
-            for (const Entry& e : t.entries) {
-                std::string_view key = e.key;
+            auto addOne = [&](std::string_view key, std::uint32_t recno) {
+                if (!failure.empty()) return;
                 if (key.size() != static_cast<std::size_t>(t.keyLength)) {
                     if (t.numericKeys || key.size() > static_cast<std::size_t>(t.keyLength)) {
                         failure = "Clave de longitud inválida en la etiqueta " + name;
-                        break;
+                        return;
                     }
                     padded.assign(key);
                     padded.resize(static_cast<std::size_t>(t.keyLength), ' ');
                     key = padded;
                 }
-                if (!t.descending && prev && keyOrder(prevKey, prevRecno, key, e.recno) > 0) {
+                if (!t.descending && havePrev && keyOrder(prevKey, prevRecno, key, recno) > 0) {
                     failure = "Claves fuera de orden en la etiqueta " + name;
-                    break;
+                    return;
                 }
-                if (!tree.add(key, e.recno)) {
+                if (!tree.add(key, recno)) {
                     failure = writeError + ": " + tree.error();
-                    break;
+                    return;
                 }
                 prevKey.assign(key);
-                prevRecno = e.recno;
-                prev = &prevKey;
-            }
+                prevRecno = recno;
+                havePrev = true;
+            };
+            if (t.feed)
+                t.feed(addOne);
+            else
+                for (const Entry& e : t.entries) addOne(e.key, e.recno);
             if (!failure.empty()) break;
             std::uint32_t root = 0;
             if (!tree.finish(root)) {
@@ -551,6 +573,10 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
         // room is taken first, so that a full disk leaves the old contents whole.
         const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
         if (fd >= 0) {
+            if (!lockIndex(fd, F_WRLCK)) {
+                ::close(fd);
+                return Status::failure("El índice " + where + " está ocupado por otro usuario");
+            }
             int err = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
             if (err == EOPNOTSUPP || err == EINVAL) err = 0; // no reservation here: write on
             if (err == 0 && !writeAllAt(fd, bytes.data(), bytes.size(), 0)) err = errno;
@@ -911,6 +937,17 @@ ReadResult readCdx(const std::filesystem::path& file, bool withEntries) {
 ReadResult readCdx(const std::filesystem::path& file, bool withEntries,
                    const NumericKeysFn& numericKeys) {
     const std::string where = pathText(file);
+    const int lockFd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd >= 0 && !lockIndex(lockFd, F_RDLCK)) {
+        ::close(lockFd);
+        return {Status::failure("El índice " + where + " está ocupado por otro usuario"), {}};
+    }
+    struct Unlock {
+        int fd;
+        ~Unlock() {
+            if (fd >= 0) ::close(fd); // drops the read lock
+        }
+    } unlock{lockFd};
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) return {Status::failure("No se pudo abrir el índice " + where), {}};

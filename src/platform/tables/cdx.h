@@ -29,6 +29,11 @@ struct TagData {
     bool descending = false;
     bool unique = false;
     std::vector<Entry> entries; // sorted by key bytes, then by record number
+    // For writing, in place of entries: hands every entry, in order, to its argument
+    // (keys need only live through the call), with maxRecno the highest record.
+    using EntrySink = std::function<void(std::string_view key, std::uint32_t recno)>;
+    std::function<void(const EntrySink&)> feed;
+    std::uint32_t maxRecno = 0;
     // The order of the keys: "MACHINE" (byte order, the only one written here) or the
     // name of another collation the tag records (read only).
     std::string collation = "MACHINE";

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -671,6 +672,18 @@ void evalNode(const Node& n, const char* rec, Value& out) {
         Value a;
         evalNode(*n.args[0], rec, a);
         out.type = Type::Char;
+        if (n.kind == Node::Kind::StrZero && n.d == 0 && n.w <= 18 && a.number >= 0 &&
+            a.number < 1e18 &&
+            a.number == static_cast<double>(static_cast<std::uint64_t>(a.number))) {
+            // A whole number that is not negative, the usual key ("strZero(Numero,3)"):
+            // its digits with zeros in front; the general formatting for the rest.
+            std::uint64_t v = static_cast<std::uint64_t>(a.number);
+            out.text.assign(static_cast<std::size_t>(n.w), '0');
+            for (int i = n.w - 1; i >= 0 && v > 0; --i, v /= 10)
+                out.text[static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
+            if (v > 0) out.text.assign(static_cast<std::size_t>(n.w), '*'); // does not fit
+            return;
+        }
         out.text = n.kind == Node::Kind::Str ? format::STR(a.number, n.w, n.d)
                                              : format::STRZERO(a.number, n.w, n.d);
         return;

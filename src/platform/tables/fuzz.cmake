@@ -3,13 +3,16 @@ if(RV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "RV_FUZZ needs clang (the fuzz preset uses clang-14)")
   endif()
-  # The libraries under test carry the coverage instrumentation too.
+  # The libraries under test carry the coverage instrumentation too, and whatever
+  # else links them (the whole tree builds in this preset) links its runtime.
   target_compile_options(rv_tables_cdx PRIVATE -fsanitize=fuzzer-no-link,address)
+  target_link_options(rv_tables_cdx INTERFACE -fsanitize=fuzzer-no-link,address)
   add_executable(fuzz_cdx ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_cdx.cpp)
   target_compile_options(fuzz_cdx PRIVATE -fsanitize=fuzzer,address)
   target_link_options(fuzz_cdx PRIVATE -fsanitize=fuzzer,address)
   target_link_libraries(fuzz_cdx PRIVATE rv_tables_cdx)
   target_compile_options(rv_tables PRIVATE -fsanitize=fuzzer-no-link,address)
+  target_link_options(rv_tables INTERFACE -fsanitize=fuzzer-no-link,address)
   add_executable(fuzz_dbf ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_dbf.cpp)
   target_compile_options(fuzz_dbf PRIVATE -fsanitize=fuzzer,address)
   target_link_options(fuzz_dbf PRIVATE -fsanitize=fuzzer,address)

@@ -194,14 +194,34 @@ void KeyBuilder::build(KeyList& out) {
     const std::size_t n = mRecnos.size();
     const std::size_t L = static_cast<std::size_t>(mKeyLen);
     const char* keys = mKeys.data();
-    auto less = [&](std::uint32_t a, std::uint32_t b) {
-        int c = std::memcmp(keys + a * L, keys + b * L, L);
-        return c < 0 || (c == 0 && mRecnos[a] < mRecnos[b]);
+    // The sort moves small items: the key's first eight bytes as one big-endian
+    // number, which settles most comparisons without touching the keys, and the
+    // entry's place; equal prefixes go on to the rest of the key, then the record.
+    struct Item {
+        std::uint64_t prefix;
+        std::uint32_t at;
     };
+    std::vector<Item> items(n);
+    const std::size_t head = std::min<std::size_t>(L, 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t p = 0;
+        const unsigned char* k = reinterpret_cast<const unsigned char*>(keys + i * L);
+        for (std::size_t b = 0; b < 8; ++b) p = (p << 8) | (b < head ? k[b] : 0u);
+        items[i] = {p, static_cast<std::uint32_t>(i)};
+    }
+    auto less = [&](const Item& a, const Item& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        if (L > 8) {
+            const int c = std::memcmp(keys + a.at * L + 8, keys + b.at * L + 8, L - 8);
+            if (c != 0) return c < 0;
+        }
+        return mRecnos[a.at] < mRecnos[b.at];
+    };
+    if (!std::is_sorted(items.begin(), items.end(), less))
+        std::sort(items.begin(), items.end(), less);
     std::vector<std::uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    if (!std::is_sorted(order.begin(), order.end(), less))
-        std::sort(order.begin(), order.end(), less);
+    for (std::size_t i = 0; i < n; ++i) order[i] = items[i].at;
+    std::vector<Item>().swap(items);
     out.clear();
     out.mKeyLen = mKeyLen;
     out.mSize = n;

@@ -424,6 +424,8 @@ Status TableFile::open(const std::filesystem::path& file, OpenMode mode, bool fo
 }
 
 void TableFile::close() {
+    if (mFd >= 0) writeTail();
+    mHasTail = false;
     if (mFd >= 0) ::close(mFd); // closing the description drops all its locks
     mFd = -1;
     mLocked = false;
@@ -431,6 +433,10 @@ void TableFile::close() {
 
 bool TableFile::read(std::uint32_t recno, char* buf) const {
     if (mFd < 0 || recno == 0 || recno > mCount) return false;
+    if (mHasTail && recno == mCount) {
+        std::memcpy(buf, mTail.data(), mTail.size());
+        return true;
+    }
     const std::uint64_t off =
         static_cast<std::uint64_t>(mHeaderLen) +
         static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(mRecLen);
@@ -443,7 +449,44 @@ bool TableFile::readMany(std::uint32_t first, std::uint32_t n, char* buf) const 
     const std::uint64_t off =
         static_cast<std::uint64_t>(mHeaderLen) +
         static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(mRecLen);
-    return readAll(mFd, buf, static_cast<std::size_t>(n) * static_cast<std::size_t>(mRecLen), off);
+    const bool tail = mHasTail && first - 1 + static_cast<std::uint64_t>(n) == mCount;
+    const std::uint32_t onDisk = tail ? n - 1 : n;
+    if (onDisk > 0 &&
+        !readAll(mFd, buf, static_cast<std::size_t>(onDisk) * static_cast<std::size_t>(mRecLen),
+                 off))
+        return false;
+    if (tail)
+        std::memcpy(buf + static_cast<std::size_t>(onDisk) * static_cast<std::size_t>(mRecLen),
+                    mTail.data(), mTail.size());
+    return true;
+}
+
+Status TableFile::appendLater(const char* buf) {
+    if (!mExclusive) return append(buf, true);
+    if (Status s = writeTail(); !s) return s;
+    if (mCount == 0xFFFFFFFFu) return Status::failure("La tabla está llena");
+    if (mFd < 0 || !mWritable)
+        return Status::failure("La tabla " + fileName(mPath) + " es de sólo lectura");
+    mTail.assign(buf, static_cast<std::size_t>(mRecLen));
+    mHasTail = true;
+    ++mCount;
+    return Status::success();
+}
+
+Status TableFile::writeTail() {
+    if (!mHasTail) return Status::success();
+    const std::uint64_t off =
+        static_cast<std::uint64_t>(mHeaderLen) +
+        static_cast<std::uint64_t>(mCount - 1) * static_cast<std::uint64_t>(mRecLen);
+    mTail.push_back(0x1A);
+    Status s = writeAt(off, mTail.data(), mTail.size());
+    mTail.pop_back();
+    if (!s) {
+        cutAt(off); // a write cut short (a full disk) leaves the file as it was
+        return s;
+    }
+    mHasTail = false;
+    return Status::success();
 }
 
 Status TableFile::writeFailure(int err) const {
@@ -465,6 +508,10 @@ Status TableFile::writeAt(std::uint64_t off, const void* data, std::size_t n) {
 Status TableFile::write(std::uint32_t recno, const char* buf) {
     if (recno == 0 || recno > mCount)
         return Status::failure("Número de registro fuera de la tabla");
+    if (mHasTail && recno == mCount) {
+        mTail.assign(buf, static_cast<std::size_t>(mRecLen));
+        return writeTail();
+    }
     const std::uint64_t off =
         static_cast<std::uint64_t>(mHeaderLen) +
         static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(mRecLen);
@@ -482,6 +529,7 @@ void TableFile::markChange() {
 }
 
 Status TableFile::append(const char* buf, bool writeCount) {
+    if (Status s = writeTail(); !s) return s;
     if (mCount == 0xFFFFFFFFu) return Status::failure("La tabla está llena");
     const std::uint64_t off =
         static_cast<std::uint64_t>(mHeaderLen) +
@@ -514,6 +562,13 @@ void TableFile::cutAt(std::uint64_t end) {
 
 Status TableFile::truncateTo(std::uint32_t count) {
     if (count > mCount) return Status::failure("Número de registro fuera de la tabla");
+    if (mHasTail && count < mCount) {
+        mHasTail = false;
+        if (count == mCount - 1) {
+            mCount = count; // it never reached the file
+            if (mExclusive) return Status::success();
+        }
+    }
     const std::uint64_t end =
         static_cast<std::uint64_t>(mHeaderLen) +
         static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(mRecLen);
@@ -528,11 +583,14 @@ Status TableFile::truncateTo(std::uint32_t count) {
 
 Status TableFile::sync() {
     if (mFd < 0 || !mWritable) return Status::success();
+    if (Status s = writeTail(); !s) return s;
     if (::fdatasync(mFd) != 0) return writeFailure(errno);
     return Status::success();
 }
 
 Status TableFile::writeHeader() {
+    // The count never claims a record that is not in the file.
+    if (Status s = writeTail(); !s) return s;
     // Field by field, so that a shared table's count, which moves only under the
     // append lock (see append), is never written back stale.
     std::string head(32, '\0');
@@ -576,6 +634,7 @@ bool TableFile::refreshCount() {
 Status TableFile::beginRewrite(Rewrite& rw) {
     if (mFd < 0 || !mWritable)
         return Status::failure("La tabla " + fileName(mPath) + " es de sólo lectura");
+    if (Status s = writeTail(); !s) return s;
     rw.fd = makeTemp(mPath, rw.tmp);
     if (rw.fd < 0)
         return Status::failure("No se puede crear el archivo temporal de " + fileName(mPath));
@@ -632,6 +691,7 @@ Status TableFile::finishRewrite(Rewrite& rw, std::uint32_t count) {
 }
 
 Status TableFile::truncateRecords() {
+    mHasTail = false;
     mCount = 0;
     if (Status s = writeHeader(); !s) return s;
     if (::ftruncate(mFd, mHeaderLen) != 0)

@@ -55,6 +55,12 @@ public:
     // Writes a new record after the last one (and the end-of-file mark); the count
     // grows in memory and, when writeCount, in the header at once.
     Status append(const char* buf, bool writeCount);
+    // Exclusive tables: a new record after the last one, written to the file when it
+    // is first written (its writer fills it in first) or before anything else needs
+    // it on the disk, so that an appended record is written once.
+    Status appendLater(const char* buf);
+    // Writes the record kept by appendLater, if any.
+    Status writeTail();
     // Reads records [first, first+n) into a buffer in one call.
     bool readMany(std::uint32_t first, std::uint32_t n, char* buf) const;
 
@@ -135,6 +141,8 @@ private:
     std::vector<FieldLayout> mLayout;
     std::vector<FieldDef> mFields;
     std::string mBlank;
+    std::string mTail; // record mCount, not yet in the file (appendLater)
+    bool mHasTail = false;
 };
 
 } // namespace tables

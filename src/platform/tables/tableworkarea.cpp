@@ -50,11 +50,12 @@ const char* kMsgLocked =
 
 namespace {
 
-Status writeIndexFile(const std::filesystem::path& file, std::vector<cdx::TagData> tags) {
+Status writeIndexFile(const std::filesystem::path& file, std::vector<cdx::TagData> tags,
+                      cdx::WriteMode mode) {
     for (auto& t : tags)
         if (t.numericKeys)
             for (auto& e : t.entries) e.key = cdx::encodeNumericKey(decodeNum(e.key));
-    return cdx::writeCdx(file, tags);
+    return cdx::writeCdx(file, tags, mode);
 }
 cdx::ReadResult readIndexFile(const std::filesystem::path& file,
                               const cdx::NumericKeysFn& numeric) {
@@ -84,7 +85,7 @@ Status TableWorkArea::open(const std::filesystem::path& file, OpenMode mode) {
     if (Status s = mFile.open(file, mode); !s) return s;
     mFieldIndex.clear();
     for (std::size_t i = 0; i < mFile.fields().size(); ++i)
-        mFieldIndex.emplace(format::upperAscii(mFile.fields()[i].name), static_cast<int>(i));
+        mFieldIndex.emplace(mFile.fields()[i].name, static_cast<int>(i));
     mBuf = mFile.blankRecord();
     mRecno = mFile.count() + 1;
     markCommitted();
@@ -109,8 +110,21 @@ Status TableWorkArea::closeArea() {
     return result;
 }
 
+std::size_t TableWorkArea::NoCaseHash::operator()(std::string_view s) const noexcept {
+    std::size_t h = 14695981039346656037ull;
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool TableWorkArea::NoCaseEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+    return format::sameTextNoCase(a, b);
+}
+
 int TableWorkArea::fieldPos(std::string_view name) const {
-    auto it = mFieldIndex.find(format::upperAscii(name));
+    auto it = mFieldIndex.find(name);
     return it == mFieldIndex.end() ? -1 : it->second;
 }
 
@@ -154,7 +168,20 @@ void TableWorkArea::setEof() {
     mRankVersion = ~std::uint64_t{0};
 }
 
+void TableWorkArea::settleKeys() const {
+    if (!mKeysPending) return;
+    auto* self = const_cast<TableWorkArea*>(this);
+    self->mKeysPending = false;
+    if (mEof) return;
+    for (Tag& t : self->mTags) {
+        std::string key;
+        if (memberKey(t, mBuf.data(), key)) insertKey(t, key, mRecno);
+    }
+    mRankVersion = ~std::uint64_t{0};
+}
+
 Status TableWorkArea::flush() {
+    settleKeys();
     if (!mDirty) return Status::success();
     mDirty = false;
     Status s = mFile.write(mRecno, mBuf.data());
@@ -204,7 +231,7 @@ void TableWorkArea::refreshShared() {
 
 Status TableWorkArea::unkeptGuard(std::string_view replacing) const {
     for (const Unkept& u : mUnkept) {
-        if (!replacing.empty() && sameText(u.name, replacing)) continue;
+        if (!replacing.empty() && format::sameTextNoCase(u.name, replacing)) continue;
         return Status::failure("La tabla " + mAlias + " no admite cambios: su índice " +
                                fileName(u.file) + " tiene la etiqueta " + u.name +
                                " que no se puede mantener (" + u.why + ")");
@@ -238,6 +265,14 @@ template <class Fn> Status TableWorkArea::change(Fn&& mutate) {
     const bool wasDeleted = mBuf[0] == '*';
     const bool ours = mFile.exclusive() ? mRecno > mCommitted : mAppended.count(mRecno) > 0;
     if (!ours && !mUndo.count(mRecno)) mUndo.emplace(mRecno, mBuf);
+    if (mKeysPending) { // a new record: its keys are taken once it is filled in
+        mutate(mBuf.data());
+        if (mDeletedCount && wasDeleted != (mBuf[0] == '*'))
+            *mDeletedCount += wasDeleted ? -1u : 1u;
+        mDirty = true;
+        mModified = true;
+        return Status::success();
+    }
     mutate(mBuf.data());
     if (mDeletedCount && wasDeleted != (mBuf[0] == '*')) *mDeletedCount += wasDeleted ? -1u : 1u;
     for (std::size_t i = 0; i < mTags.size(); ++i) {
@@ -254,12 +289,9 @@ template <class Fn> Status TableWorkArea::change(Fn&& mutate) {
     return Status::success();
 }
 
-Status TableWorkArea::putRaw(std::string_view field, const std::string& bytes, const char* what) {
-    const FieldLayout* f = layoutOf(field);
-    if (!f) return Status::failure("No existe el campo " + std::string(field) + " en " + mAlias);
-    (void)what;
+Status TableWorkArea::putRaw(const FieldLayout& f, std::string_view bytes) {
     return change([&](char* rec) {
-        std::memcpy(rec + f->offset, bytes.data(), static_cast<std::size_t>(f->def.width));
+        std::memcpy(rec + f.offset, bytes.data(), static_cast<std::size_t>(f.def.width));
     });
 }
 
@@ -303,7 +335,7 @@ Status TableWorkArea::put(std::string_view field, std::string_view text) {
     if (f->def.type != 'C') return Status::failure("El campo " + f->def.name + " no es de texto");
     std::string bytes = format::utf8ToCp1252(text);
     bytes.resize(static_cast<std::size_t>(f->def.width), ' ');
-    return putRaw(field, bytes, "C");
+    return putRaw(*f, bytes);
 }
 
 Status TableWorkArea::put(std::string_view field, double value) {
@@ -314,7 +346,7 @@ Status TableWorkArea::put(std::string_view field, double value) {
     std::string text = format::STR(value, f->def.width, f->def.decimals);
     if (text.size() != static_cast<std::size_t>(f->def.width))
         text.assign(static_cast<std::size_t>(f->def.width), '*');
-    return putRaw(field, text, "N");
+    return putRaw(*f, text);
 }
 
 Status TableWorkArea::put(std::string_view field, format::Number value) {
@@ -325,14 +357,14 @@ Status TableWorkArea::put(std::string_view field, format::Date value) {
     const FieldLayout* f = layoutOf(field);
     if (!f) return Status::failure("No existe el campo " + std::string(field) + " en " + mAlias);
     if (f->def.type != 'D') return Status::failure("El campo " + f->def.name + " no es de fecha");
-    return putRaw(field, format::DTOS(value), "D");
+    return putRaw(*f, format::DTOS(value));
 }
 
 Status TableWorkArea::putL(std::string_view field, bool value) {
     const FieldLayout* f = layoutOf(field);
     if (!f) return Status::failure("No existe el campo " + std::string(field) + " en " + mAlias);
     if (f->def.type != 'L') return Status::failure("El campo " + f->def.name + " no es lógico");
-    return putRaw(field, value ? "T" : "F", "L");
+    return putRaw(*f, value ? "T" : "F");
 }
 
 Status TableWorkArea::appendBlank() {
@@ -346,7 +378,8 @@ Status TableWorkArea::appendBlank() {
     if (Status s = ensureIndexForWrite(); !s) return fail(s);
     const std::string& blank = mFile.blankRecord();
     if (mFile.exclusive()) {
-        if (Status s = mFile.append(blank.data(), false); !s) return fail(s);
+        // Written once, when it is filled in (see TableFile::appendLater).
+        if (Status s = mFile.appendLater(blank.data()); !s) return fail(s);
     } else {
         if (!mFile.lockAppend())
             return fail(Status::failure("La tabla " + mAlias + " está ocupada por otro usuario"));
@@ -370,11 +403,9 @@ Status TableWorkArea::appendBlank() {
     mBuf = blank;
     mEof = mBof = false;
     mRankVersion = ~std::uint64_t{0};
-    for (Tag& t : mTags) {
-        std::string key;
-        if (memberKey(t, mBuf.data(), key)) insertKey(t, key, mRecno);
-    }
     if (!mTags.empty()) {
+        // The new record's keys go into the tags once it is filled in (settleKeys).
+        mKeysPending = true;
         mTagsDirty = true;
         ++mUnwrittenKeys;
     }
@@ -457,6 +488,7 @@ void TableWorkArea::rollback() {
     // Records changed since the last commit get their old bytes back (in place: no
     // room needed on a full disk), and the records appended since go.
     mDirty = false;
+    mKeysPending = false;
     for (const auto& [recno, image] : mUndo)
         if (recno <= mFile.count()) mFile.write(recno, image.data());
     if (mFile.exclusive()) {
@@ -649,6 +681,7 @@ std::uint32_t TableWorkArea::recCount() const {
 }
 
 std::uint32_t TableWorkArea::keyNo() const {
+    settleKeys();
     if (mEof) return 0;
     const Tag* t = controlling();
     if (!t) return mRecno;
@@ -661,6 +694,7 @@ std::uint32_t TableWorkArea::keyNo() const {
 }
 
 std::uint32_t TableWorkArea::keyCount() const {
+    settleKeys();
     const_cast<TableWorkArea*>(this)->refreshShared();
     const Tag* t = controlling();
     if (!t) return visibleCount();
@@ -887,6 +921,7 @@ void TableWorkArea::rebuildTags(const std::vector<std::size_t>& which) {
     for (std::size_t i = 0; i < which.size(); ++i) {
         setKeys(mTags[which[i]], lists[i]);
     }
+    if (which.size() == mTags.size()) mKeysPending = false; // the new record is in them now
     mRankVersion = ~std::uint64_t{0};
 }
 
@@ -1033,6 +1068,7 @@ Status TableWorkArea::ensureIndexForWrite() {
 }
 
 Status TableWorkArea::persistTags() {
+    if (Status s = flush(); !s) return s;
     std::map<std::filesystem::path, std::vector<cdx::TagData>> files;
     for (Tag& t : mTags) {
         cdx::TagData td;
@@ -1058,7 +1094,20 @@ Status TableWorkArea::persistTags() {
             });
             std::sort(entries.begin(), entries.end(), keyLess);
         }
-        if (t.hasCond && t.condIsNotDeleted) {
+        if (t.hasCond && t.condIsNotDeleted && !t.unique) {
+            // The keys go to the file straight from the tag, in the file's form.
+            td.maxRecno = mFile.count();
+            const Tag* tag = &t;
+            td.feed = [tag](const cdx::TagData::EntrySink& sink) {
+                std::string k;
+                tag->keys.forEach([&](const KeyList::Ref& e) {
+                    if (!tag->numeric && !tag->descending) return sink(e.key, e.recno);
+                    k = orderKey(*tag, std::string(e.key));
+                    if (tag->numeric) k = cdx::encodeNumericKey(decodeNum(k));
+                    sink(k, e.recno);
+                });
+            };
+        } else if (t.hasCond && t.condIsNotDeleted) {
             td.entries.reserve(t.keys.size());
             t.keys.forEach([&](const KeyList::Ref& e) {
                 td.entries.push_back({orderKey(t, std::string(e.key)), e.recno});
@@ -1084,7 +1133,13 @@ Status TableWorkArea::persistTags() {
     if (own && !mFile.structuralIndexFlag()) mFile.setStructuralIndex(true);
     if (Status s = mFile.writeHeader(); !s) return s;
     for (auto& [file, tags] : files)
-        if (Status s = writeIndexFile(file, std::move(tags)); !s) return s;
+        // While others may hold the table (and so its index) open, a rename would
+        // leave them on the old file: the changes go into the file itself.
+        if (Status s = writeIndexFile(file, std::move(tags),
+                                      mFile.exclusive() ? cdx::WriteMode::Replace
+                                                        : cdx::WriteMode::InPlace);
+            !s)
+            return s;
     mTagsDirty = false;
     mUnwrittenKeys = 0;
     return mFile.setIndexPending(false);
@@ -1130,7 +1185,7 @@ Status TableWorkArea::createTag(const std::string& tag, const std::string& keyEx
     Tag t;
     if (Status s = compileTag(t, tag, keyExpr, forExpr); !s) return s;
     t.file = structuralIndexPath();
-    std::erase_if(mUnkept, [&](const Unkept& u) { return sameText(u.name, t.name); });
+    std::erase_if(mUnkept, [&](const Unkept& u) { return format::sameTextNoCase(u.name, t.name); });
     auto same = std::find_if(mTags.begin(), mTags.end(),
                              [&](const Tag& x) { return format::sameTextNoCase(x.name, t.name); });
     std::size_t idx;

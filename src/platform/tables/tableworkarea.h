@@ -125,6 +125,7 @@ private:
     template <class Fn> Status change(Fn&& mutate);
     Status writeGuard();
     Status flush();
+    void settleKeys() const; // the keys of a new record into the tags
     Status commitWrites();
     void markCommitted();
     void rollback();
@@ -138,17 +139,27 @@ private:
     void refreshShared();
     template <class Fn> bool forEachRecord(Fn&& fn) const; // fn(recno, rec)
     const FieldLayout* layoutOf(std::string_view field) const;
-    Status putRaw(std::string_view field, const std::string& bytes, const char* what);
+    Status putRaw(const FieldLayout& f, std::string_view bytes);
 
     std::string mAlias;
     bool* mNeterr;
     TableFile mFile;
-    std::unordered_map<std::string, int> mFieldIndex; // upper-case name -> position
+    // Field names to positions, looked up in any case without a copy of the name.
+    struct NoCaseHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept;
+    };
+    struct NoCaseEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> mFieldIndex;
 
     std::string mBuf;
     std::uint32_t mRecno = 1;
     bool mEof = true, mBof = true, mFound = false;
     bool mDirty = false;
+    bool mKeysPending = false; // the current, new record's keys are not in the tags yet
     bool mModified = false;
     std::uint32_t mImplicitLock = 0;
     std::set<std::uint32_t> mLocks;

@@ -4,6 +4,10 @@
 // nothing.
 #include "tablestest.h"
 
+#include "platform/tables/cdx.h"
+
+#include <sys/stat.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -195,6 +199,56 @@ TEST_F(FoxLocksTest, AppendsOfBothSidesAreAllKept) {
     }
     EXPECT_EQ(ours, 300u);
     EXPECT_EQ(theirs, 300u);
+}
+
+} // namespace
+} // namespace tables::test
+
+namespace tables::test {
+namespace {
+
+std::string readThrough(int fd) {
+    std::string bytes;
+    char buf[4096];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+        at += n;
+    }
+    return bytes;
+}
+
+// Another engine keeps the index open while we share the table: our changes reach
+// the file it holds, never a new file put in its place.
+TEST_F(FoxLocksTest, WhileSharedTheIndexChangesInItsOwnFile) {
+    ASSERT_TRUE(engine.open("Cuenta", "c"));
+    ASSERT_TRUE(engine.area("c").createTag("marca", "Marca"));
+    engine.closeAll();
+    const auto cdxPath = dir / "Cuenta.cdx";
+    const int held = ::open(cdxPath.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    struct stat before {};
+    ASSERT_EQ(::fstat(held, &before), 0);
+
+    ASSERT_TRUE(engine.open("Cuenta", "c", OpenMode::Shared));
+    WorkArea& a = engine.area("c");
+    ASSERT_TRUE(a.addIndex("Cuenta"));
+    ASSERT_TRUE(a.appendBlank());
+    ASSERT_TRUE(a.put("Marca", "NUEVA"));
+    ASSERT_TRUE(a.commit());
+    engine.closeAll();
+
+    struct stat now {};
+    ASSERT_EQ(::stat(cdxPath.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, before.st_ino) << "the index was put in place by a rename";
+    auto read = cdx::readCdxBytes(readThrough(held));
+    ::close(held);
+    ASSERT_TRUE(read.status) << read.status.message;
+    ASSERT_EQ(read.tags.size(), 1u);
+    ASSERT_EQ(read.tags[0].entries.size(), 7u);
+    EXPECT_EQ(read.tags[0].entries.back().key, "NUEVA       ");
+    EXPECT_EQ(read.tags[0].entries.back().recno, 7u);
 }
 
 } // namespace
