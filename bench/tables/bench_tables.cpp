@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -32,6 +34,7 @@ struct History {
         std::filesystem::remove_all(dir, ec);
     }
     void build(const std::string& name) {
+        const auto start = std::chrono::steady_clock::now();
         engine.create(name,
                       {{"Numero", 'N', 10, 0}, {"Nombre", 'C', 30, 0}, {"Vigencia", 'D', 8, 0}});
         engine.open(name);
@@ -43,6 +46,8 @@ struct History {
             a.put("Nombre", "Nombre " + std::to_string(rng() % 1000000));
         }
         a.commit();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::fprintf(stderr, "%d appends and their commit: %.2f s\n", kRecords, took.count());
     }
     tables::WorkArea& area() { return engine.area("Hist"); }
 };
@@ -130,6 +135,20 @@ void BM_AppendAndCommit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AppendAndCommit)->Unit(benchmark::kMicrosecond);
+
+// One field of an existing record changed and committed: the cost of a commit,
+// the record and header writes and their flush to the disk.
+void BM_CommitOneChange(benchmark::State& state) {
+    tables::WorkArea& a = history().area();
+    a.setOrder(0);
+    std::mt19937 rng(9);
+    for (auto _ : state) {
+        a.go(1 + rng() % kRecords);
+        a.put("Nombre", "Cambio");
+        a.commit();
+    }
+}
+BENCHMARK(BM_CommitOneChange)->Unit(benchmark::kMicrosecond);
 
 void BM_Pack(benchmark::State& state) {
     tables::WorkArea& a = history().area();

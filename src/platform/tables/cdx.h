@@ -32,7 +32,7 @@ struct TagData {
     // For writing, in place of entries: hands every entry, in order, to its argument
     // (keys need only live through the call), with maxRecno the highest record.
     using EntrySink = std::function<void(std::string_view key, std::uint32_t recno)>;
-    std::function<void(const EntrySink&)> feed;
+    std::function<void(const EntrySink&)> feed = {};
     std::uint32_t maxRecno = 0;
     // The order of the keys: "MACHINE" (byte order, the only one written here) or the
     // name of another collation the tag records (read only).
