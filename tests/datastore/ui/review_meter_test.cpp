@@ -1,5 +1,7 @@
 #include "datastore/ui/qtmeterrunner.h"
 
+#include "datastore/meter.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
