@@ -1,3 +1,4 @@
+#include "datastore/meter.h"
 #include "datastore/ui/qtmeterrunner.h"
 
 #include "datastore/meter.h"
