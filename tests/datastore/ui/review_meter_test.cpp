@@ -1,8 +1,6 @@
 #include "datastore/meter.h"
 #include "datastore/ui/qtmeterrunner.h"
 
-#include "datastore/meter.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
