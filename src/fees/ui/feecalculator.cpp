@@ -9,8 +9,8 @@
 
 #include <QAbstractButton>
 #include <QInputDialog>
-#include <QTabWidget>
 #include <QLineEdit>
+#include <QTabWidget>
 
 namespace fees::ui {
 

@@ -8,8 +8,8 @@
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace fees::ui {
@@ -70,7 +70,9 @@ void FeeFrame::centre() {
     adjustSize();
     const QWidget* p = parentWidget();
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = p ? p->window()->frameGeometry() : screen ? screen->availableGeometry() : QRect();
+    const QRect area = p        ? p->window()->frameGeometry()
+                       : screen ? screen->availableGeometry()
+                                : QRect();
     if (area.isValid()) move(area.center() - rect().center());
 }
 
