@@ -86,11 +86,12 @@ TEST_F(MainWindowTest, TitleRibbonMessageBarAndStatusLines) {
     const auto& table = shell::COMMANDTABLE();
     ASSERT_EQ(ribbon->buttons().size(), table.size());
     const std::set<std::string> built = {
-        "REINDEXA",     "BUSCAART154", "BUSCATCONGRES", "EDTINDICES",    "EDRECARGOS",
-        "EDSALMIN",     "PAGOEXT",     "AVAREF",        "CALCULOISR154", "DONACION",
-        "PRESCRIPCION", "CONSTMEJ",    "ART153",        "ART189",        "ART190",
-        "ABRECALCULOA", "ABRECALCULO", "EDITAREPORTE",  "FREP",          "PREVREP",
-        "SOLOTERRENO",  "SOLOCONST",   "TERRCONSTMISMA", "TERRCONST"};
+        "REINDEXA",       "BUSCAART154", "BUSCATCONGRES",  "EDTINDICES",    "EDRECARGOS",
+        "EDSALMIN",       "PAGOEXT",     "AVAREF",         "CALCULOISR154", "DONACION",
+        "PRESCRIPCION",   "CONSTMEJ",    "ART153",         "ART189",        "ART190",
+        "ABRECALCULOA",   "ABRECALCULO", "EDITAREPORTE",   "FREP",          "PREVREP",
+        "SOLOTERRENO",    "SOLOCONST",   "TERRCONSTMISMA", "TERRCONST",     "CALCULAARANCELES",
+        "CALCULADERECHOS"};
     for (std::size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(table[i].caption);
         QToolButton* b = ribbon->button(i);
