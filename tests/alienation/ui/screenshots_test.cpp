@@ -90,3 +90,28 @@ TEST_F(ScreenShots, DialogsOfTheDwellingAndTheImprovements) {
 }
 
 } // namespace
+
+namespace {
+
+// A cell of the fixed columns being typed shows its editor over them.
+TEST_F(ScreenShots, EditingAFixedColumnShowsItsEditor) {
+    open({CaseKind::SoloTerreno, false});
+    tab(PageKind::Vendedores);
+    kit::GridView* grid = screen->sellersGrid();
+    activate(grid);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("cellEditor"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("ANA"));
+    QCoreApplication::processEvents();
+    screen->grab().save(QStringLiteral("%1/Vendedores_editing.png").arg(folderPath()));
+    // Nothing lies over the editor: the widget at its centre is the editor itself.
+    const QPoint centre = editor->mapTo(screen.get(), editor->rect().center());
+    EXPECT_EQ(screen->childAt(centre), editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(grid->frozenView()->isVisible());
+}
+
+} // namespace

@@ -210,8 +210,18 @@ void GridView::onStored(int row, int column) {
     }
 }
 
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool opened = QTableView::edit(index, trigger, event);
+    // The fixed columns lie over the view, and so over its cell editor: while one of
+    // their cells is typed the view shows the columns itself.
+    if (opened && mFrozen && index.column() < mFrozenCount && state() == EditingState)
+        mFrozen->hide();
+    return opened;
+}
+
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     QTableView::closeEditor(editor, hint);
+    if (mFrozen && mFrozenCount > 0 && mModel) mFrozen->show();
     if (mPendingMove.isValid()) {
         const QModelIndex target = mPendingMove;
         mPendingMove = QModelIndex();

@@ -15,6 +15,7 @@ namespace kit {
 class GridView : public QTableView {
     Q_OBJECT
 public:
+    using QTableView::edit;
     // Where the cursor goes after a cell is stored with Enter.
     enum class AfterEnter { Stay, NextRow, NextColumn };
 
@@ -56,6 +57,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
