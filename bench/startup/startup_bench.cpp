@@ -13,20 +13,26 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace {
 
 class SilentPrompter : public kit::Prompter {
-public:
-    void info(const std::string&, const std::string&) override {}
-    void alert(const std::string&, const std::string&) override {}
-    void stop(const std::string& t, const std::string&) override {
+protected:
+    void showInfo(const std::string&, const std::string&) override {}
+    void showAlert(const std::string&, const std::string&) override {}
+    void showStop(const std::string& t, const std::string&) override {
         std::fprintf(stderr, "%s\n", t.c_str());
     }
-    bool yesNo(const std::string&, const std::string&, bool) override { return true; }
-    void showReport(const std::vector<std::string>&, const std::string&,
-                    const std::string&) override {}
+    bool askYesNo(const std::string&, const std::string&, bool) override { return true; }
+    void previewReport(const std::vector<std::string>&, const std::string&,
+                       const std::string&) override {}
+    std::string askFile(const kit::FileRequest&) override { return {}; }
+    std::optional<std::string> askText(const std::string&, const std::string&,
+                                       const std::string&, int) override {
+        return std::nullopt;
+    }
 };
 
 std::filesystem::path makeProgramFolder() {
