@@ -51,8 +51,7 @@ bool DESCARGAARCHIVOURL(const std::string& url, const std::filesystem::path& fil
     // can be cancelled; a quick answer (or a refusal) shows nothing.
     const long long size = GET_FILE_SIZE(url, settings, [&] {
         if (!shown && Clock::now() - start >= settings.boxDelay) {
-            box.open(kTitle, kText, 100);
-            box.setPosition(0);
+            box.open(kTitle, kText, 0); // no total yet: a busy meter
             shown = true;
         }
         return shown ? box.poll() : true;

@@ -10,7 +10,8 @@ namespace update {
 class ProgressBox {
 public:
     virtual ~ProgressBox() = default;
-    // Shows the box (once; a second call only changes its texts).
+    // Shows the box (once; a second call only changes its texts and total). A total
+    // of 0 shows a wait of unknown length.
     virtual void open(const std::string& title, const std::string& text, int total) = 0;
     virtual void setPosition(int pos) = 0;
     // Lets pending window messages run; false once the user has pressed Cancel.

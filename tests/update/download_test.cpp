@@ -107,6 +107,7 @@ TEST_F(Download, ASilentServerShowsTheBoxAndEndsWithinItsBound) {
     EXPECT_LT(ms, settings.limits.idleMs + 1000);
     EXPECT_EQ(box.opens, 1);
     EXPECT_EQ(box.title, "Por favor espere");
+    EXPECT_EQ(box.total, 0); // a wait of unknown length
     EXPECT_FALSE(box.shown);
 }
 
