@@ -6,6 +6,7 @@
 #include "platform/kit/base/spanish.h"
 #include "shell/startup.h"
 #include "shell/ui/program.h"
+#include "update/ui/commands.h"
 
 #include <QApplication>
 
@@ -15,5 +16,9 @@ int main(int argc, char** argv) {
     kit::installSpanish(app);
     kit::QtPrompter ui;
     datastore::ui::QtMeterRunner meter;
-    return shell::ui::RUNPROGRAM(ui, meter, [&ui](QWidget* w) { ui.setParent(w); });
+    shell::ui::RunHooks hooks;
+    hooks.updateCheck = [&ui](tables::Engine& db, shell::ProgramState& st) {
+        return update::ui::STARTUPCHECK(db, st, ui);
+    };
+    return shell::ui::RUNPROGRAM(ui, meter, [&ui](QWidget* w) { ui.setParent(w); }, hooks);
 }

@@ -159,7 +159,7 @@ std::string MESSAGEBARTEXT(const ProgramState& st) {
 }
 
 StartResult STARTUP(tables::Engine& db, ProgramState& st, kit::Prompter& ui,
-                    datastore::MeterRunner& meter) {
+                    datastore::MeterRunner& meter, const UpdateCheck& updateCheck) {
     StartResult r;
     r.exitCode = 1;
     if (auto s = PREPARAINICIA(db, st); !s) {
@@ -173,6 +173,13 @@ StartResult STARTUP(tables::Engine& db, ProgramState& st, kit::Prompter& ui,
     }
     if (!datastore::ABREARCHIVOS(db, work, st.programFolder, ui, meter)) return r;
     db.open((st.programFolder / "INICIA.DBF").string(), "INICIA", tables::OpenMode::Shared);
+    if (updateCheck) {
+        const int code = updateCheck(db, st);
+        if (code >= 0) {
+            r.exitCode = code;
+            return r;
+        }
+    }
 
     st.W_NSALMINZONA = CARGASALARIODEF(db);
     r.texts.inpc = BUSCAULTIMOINPC(db);

@@ -9,6 +9,7 @@
 #include "shell/state/salario.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace shell {
@@ -50,11 +51,16 @@ struct StartResult {
     StatusTexts texts;
 };
 
+// The online update check, run once the tables are open: answers the exit code with
+// which the program ends at once, or -1 when the start-up goes on.
+using UpdateCheck = std::function<int(tables::Engine&, ProgramState&)>;
+
 // Steps 6 to 13 of the start-up, after the program-wide variables exist: the start-up
-// table, creation and opening of the tables, the minimum wage, the status texts and
-// the notary's data. The update check is not part of this build. Every failure has
-// been shown to the user when the result says the program ends.
+// table, creation and opening of the tables, the update check when one is given, the
+// minimum wage, the status texts and the notary's data. Every failure has been shown
+// to the user when the result says the program ends.
+
 StartResult STARTUP(tables::Engine& db, ProgramState& st, kit::Prompter& ui,
-                    datastore::MeterRunner& meter);
+                    datastore::MeterRunner& meter, const UpdateCheck& updateCheck = {});
 
 } // namespace shell

@@ -4,7 +4,7 @@
 #include "datastore/lines.h"
 #include "platform/format/codepage.h"
 #include "platform/format/number.h"
-#include "reference/months.h"
+#include "platform/format/months.h"
 #include "update/download.h"
 #include "update/handover/extractzip.h"
 #include "update/handover/programlock.h"
@@ -99,12 +99,12 @@ Next HASACTUALIZACIONES(const std::vector<std::string>& lines, const fs::path& w
     bool tablesNews = false;
     MonthYear pair{1, 2011};
 
-    latestMonth(env.db, reference::inpcField, pair);
+    latestMonth(env.db, format::inpcField, pair);
     if (newer(LISTMONTHYEAR(lines[0]), pair)) {
         tablesNews = true;
         env.ui.info("Hay actualizaciones de INPC disponibles");
     }
-    latestMonth(env.db, reference::rateField, pair);
+    latestMonth(env.db, format::rateField, pair);
     if (newer(LISTMONTHYEAR(lines[1]), pair)) {
         tablesNews = true;
         env.ui.info("Hay actualizaciones de Recargos disponibles");

@@ -1,27 +1,30 @@
 #pragma once
-// Starts tests/support/httpserver.py on 127.0.0.1 for one test and stops it at the
-// end. Files to serve go in files(); the request heads as received come back from
-// requests(). Needs RV_SOURCE_DIR (defined for every test target).
-#include <gtest/gtest.h>
-
+// A small HTTP server for one test, on 127.0.0.1 and a free port, running in threads
+// of the test itself. Every request head is kept exactly as received (requests()).
+// The reply for a path P (the target without scheme, host and query) is chosen by
+// the files put below files():
+//   P.<method>.raw or P.raw  these bytes are sent as they are, then the connection closes
+//   P.silent                 the connection is held open and nothing is sent
+//   P.stall                  these bytes are sent, then the connection is held open
+//   P                        200 with Content-Length (HEAD: no body)
+//   otherwise                404 with a short body.
+// A held connection ends when the client closes it or the server stops.
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <random>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
-#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace testing_rv {
 
@@ -32,40 +35,28 @@ public:
         mRoot = std::filesystem::temp_directory_path() /
                 ("rv-http-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         std::filesystem::create_directories(mRoot / "files");
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-        posix_spawn_file_actions_addclose(&fa, fds[0]);
-        const std::string script = std::string(RV_SOURCE_DIR) + "/tests/support/httpserver.py";
-        const std::string root = mRoot.string();
-        std::vector<char*> argv = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                                   const_cast<char*>(root.c_str()), nullptr};
-        if (posix_spawnp(&mPid, "python3", &fa, nullptr, argv.data(), environ) != 0) mPid = -1;
-        posix_spawn_file_actions_destroy(&fa);
-        close(fds[1]);
-        // The first line says the port; wait for it at most 10 s.
-        std::string line;
-        pollfd p{fds[0], POLLIN, 0};
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
-            if (poll(&p, 1, 100) > 0) {
-                char buf[64];
-                const ssize_t n = read(fds[0], buf, sizeof buf);
-                if (n <= 0) break;
-                line.append(buf, static_cast<std::size_t>(n));
-            }
-        }
-        close(fds[0]);
-        if (line.rfind("PORT ", 0) == 0) mPort = std::stoi(line.substr(5));
+        mListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (mListen < 0 || bind(mListen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            listen(mListen, 16) != 0)
+            return;
+        socklen_t len = sizeof a;
+        getsockname(mListen, reinterpret_cast<sockaddr*>(&a), &len);
+        mPort = ntohs(a.sin_port);
+        mAccept = std::thread([this] { acceptLoop(); });
     }
     ~TestHttpServer() {
-        if (mPid > 0) {
-            kill(mPid, SIGKILL);
-            int st = 0;
-            waitpid(mPid, &st, 0);
+        mStop = true;
+        if (mAccept.joinable()) mAccept.join();
+        if (mListen >= 0) close(mListen);
+        std::vector<std::thread> conns;
+        {
+            std::lock_guard<std::mutex> g(mMutex);
+            conns.swap(mConns);
         }
+        for (auto& t : conns) t.join();
         std::error_code ec;
         std::filesystem::remove_all(mRoot, ec);
     }
@@ -87,25 +78,115 @@ public:
 
     // The request heads received so far, in order.
     std::vector<std::string> requests() const {
-        std::vector<std::filesystem::path> names;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(mRoot / "requests", ec))
-            names.push_back(e.path());
-        std::sort(names.begin(), names.end());
-        std::vector<std::string> out;
-        for (const auto& n : names) {
-            std::ifstream in(n, std::ios::binary);
-            std::ostringstream s;
-            s << in.rdbuf();
-            out.push_back(s.str());
-        }
-        return out;
+        std::lock_guard<std::mutex> g(mMutex);
+        return mRequests;
     }
 
 private:
+    static std::string slurp(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void sendAll(int fd, const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    // Keeps the connection open until the client closes it or the server stops.
+    void hold(int fd) {
+        char buf[4096];
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!mStop && std::chrono::steady_clock::now() < end) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 50) > 0 && ::recv(fd, buf, sizeof buf, 0) <= 0) return;
+        }
+    }
+    void acceptLoop() {
+        while (!mStop) {
+            pollfd p{mListen, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            const int fd = accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            std::lock_guard<std::mutex> g(mMutex);
+            mConns.emplace_back([this, fd] {
+                serve(fd);
+                close(fd);
+            });
+        }
+    }
+    void serve(int fd) {
+        std::string data;
+        char buf[4096];
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (data.find("\r\n\r\n") == std::string::npos && data.size() < 65536) {
+            if (mStop || std::chrono::steady_clock::now() > end) return;
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) return;
+            data.append(buf, static_cast<std::size_t>(n));
+        }
+        const std::string head = data.substr(0, data.find("\r\n\r\n") + 4);
+        {
+            std::lock_guard<std::mutex> g(mMutex);
+            mRequests.push_back(head);
+        }
+        const std::string line = head.substr(0, head.find("\r\n"));
+        const std::string method = line.substr(0, line.find(' '));
+        std::string target = line.substr(line.find(' ') + 1);
+        target = target.substr(0, target.find(' '));
+        if (const auto s = target.find("://"); s != std::string::npos) {
+            const auto slash = target.find('/', s + 3);
+            target = slash == std::string::npos ? "/" : target.substr(slash);
+        }
+        target = target.substr(0, target.find('?'));
+        while (!target.empty() && target.front() == '/') target.erase(0, 1);
+        const std::filesystem::path path = files() / target;
+        std::string lowerMethod = method;
+        for (char& c : lowerMethod) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        namespace fs = std::filesystem;
+        for (const fs::path& raw : {fs::path(path.string() + "." + lowerMethod + ".raw"),
+                                   fs::path(path.string() + ".raw")}) {
+            if (fs::is_regular_file(raw)) {
+                sendAll(fd, slurp(raw));
+                return;
+            }
+        }
+        if (fs::is_regular_file(path.string() + ".silent")) {
+            hold(fd);
+            return;
+        }
+        if (fs::is_regular_file(path.string() + ".stall")) {
+            sendAll(fd, slurp(path.string() + ".stall"));
+            hold(fd);
+            return;
+        }
+        if (!target.empty() && fs::is_regular_file(path)) {
+            const std::string body = slurp(path);
+            sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                            (method == "HEAD" ? std::string() : body));
+            return;
+        }
+        const std::string body = "<html>no existe</html>";
+        sendAll(fd, "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: " +
+                        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                        (method == "HEAD" ? std::string() : body));
+    }
+
     std::filesystem::path mRoot;
-    pid_t mPid = -1;
+    int mListen = -1;
     int mPort = 0;
+    std::atomic<bool> mStop{false};
+    std::thread mAccept;
+    mutable std::mutex mMutex;
+    std::vector<std::thread> mConns;
+    std::vector<std::string> mRequests;
 };
 
 // A port on 127.0.0.1 where nothing listens: connections to it are refused.

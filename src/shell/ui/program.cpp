@@ -16,7 +16,7 @@ int RUNPROGRAM(kit::Prompter& ui, datastore::MeterRunner& meter,
     const Fonts fonts = Fonts::make();
     tables::Engine db;
 
-    const StartResult start = STARTUP(db, st, ui, meter);
+    const StartResult start = STARTUP(db, st, ui, meter, hooks.updateCheck);
     if (!start.run) return start.exitCode;
 
     BALLOONTOOLTIPS();

@@ -4,6 +4,7 @@
 #include "datastore/meter.h"
 #include "platform/kit/prompter.h"
 #include "platform/tables/engine.h"
+#include "shell/startup.h"
 #include "shell/state/programstate.h"
 
 #include <QWidget>
@@ -17,6 +18,9 @@ class MainWindow;
 struct RunHooks {
     // Called once the main window is shown (before the event loop runs).
     std::function<void(MainWindow&, tables::Engine&, ProgramState&)> shown;
+    // The online update check of the start-up (none when not given: the tests run
+    // without the update server).
+    UpdateCheck updateCheck;
 };
 
 // Runs the program in the current folder; answers the process's exit code.

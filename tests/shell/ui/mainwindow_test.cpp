@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, TitleRibbonMessageBarAndStatusLines) {
         "PRESCRIPCION",   "CONSTMEJ",    "ART153",         "ART189",        "ART190",
         "ABRECALCULOA",   "ABRECALCULO", "EDITAREPORTE",   "FREP",          "PREVREP",
         "SOLOTERRENO",    "SOLOCONST",   "TERRCONSTMISMA", "TERRCONST",     "CALCULAARANCELES",
-        "CALCULADERECHOS"};
+        "CALCULADERECHOS", "ACTUALIZATABLAS"};
     for (std::size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(table[i].caption);
         QToolButton* b = ribbon->button(i);
