@@ -25,9 +25,10 @@ using updater::Outcome;
 struct Boxes : kit::RecordingPrompter {
     fs::path watched;
     std::string atInfo;
-    void info(const std::string& text, const std::string& title) override {
+protected:
+    void showInfo(const std::string& text, const std::string& title) override {
         atInfo = readFile(watched);
-        kit::RecordingPrompter::info(text, title);
+        kit::RecordingPrompter::showInfo(text, title);
     }
 };
 

@@ -20,16 +20,16 @@ void box(QMessageBox::Icon icon, const std::string& text, const std::string& tit
 
 } // namespace
 
-void Boxes::info(const std::string& text, const std::string& title) {
+void Boxes::showInfo(const std::string& text, const std::string& title) {
     box(QMessageBox::Information, text, title);
 }
-void Boxes::alert(const std::string& text, const std::string& title) {
+void Boxes::showAlert(const std::string& text, const std::string& title) {
     box(QMessageBox::Warning, text, title);
 }
-void Boxes::stop(const std::string& text, const std::string& title) {
+void Boxes::showStop(const std::string& text, const std::string& title) {
     box(QMessageBox::Critical, text, title);
 }
-bool Boxes::yesNo(const std::string& text, const std::string& title, bool defaultYes) {
+bool Boxes::askYesNo(const std::string& text, const std::string& title, bool defaultYes) {
     QMessageBox m(QMessageBox::Question, QString::fromStdString(title),
                   QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No);
     m.setObjectName(QStringLiteral("kitMessageBox"));

@@ -6,15 +6,19 @@
 namespace updater::ui {
 
 class Boxes : public kit::Prompter {
-public:
-    void info(const std::string& text, const std::string& title = "Information") override;
-    void alert(const std::string& text, const std::string& title = "Alert") override;
-    void stop(const std::string& text, const std::string& title = "Stop") override;
-    bool yesNo(const std::string& text, const std::string& title = "Select an option",
-               bool defaultYes = true) override;
-    // The updater shows no report.
-    void showReport(const std::vector<std::string>&, const std::string&,
-                    const std::string&) override {}
+protected:
+    void showInfo(const std::string& text, const std::string& title) override;
+    void showAlert(const std::string& text, const std::string& title) override;
+    void showStop(const std::string& text, const std::string& title) override;
+    bool askYesNo(const std::string& text, const std::string& title, bool defaultYes) override;
+    // The updater shows no report and asks for no file or text.
+    void previewReport(const std::vector<std::string>&, const std::string&,
+                       const std::string&) override {}
+    std::string askFile(const kit::FileRequest&) override { return {}; }
+    std::optional<std::string> askText(const std::string&, const std::string&,
+                                       const std::string&, int) override {
+        return std::nullopt;
+    }
 };
 
 // The updater's whole run in the current folder; the exit code.
