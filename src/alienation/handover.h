@@ -16,4 +16,8 @@ struct Handover {
     format::Date WM_DENASUP;   // sale date of the excess
 };
 
+// The one hand-over of the running program, shared by every screen that saves or
+// takes it (the acquisition wizards save it with their calculations too).
+Handover& runHandover();
+
 } // namespace alienation

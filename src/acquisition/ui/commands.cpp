@@ -1,23 +1,18 @@
 #include "acquisition/ui/commands.h"
 
 #include "acquisition/ui/wizard.h"
+#include "alienation/handover.h"
 #include "platform/format/date.h"
 
 namespace acquisition::ui {
 
 namespace {
 
-// The excess-land hand-over variables as this subsystem's wizards save and reopen
-// them; kept for the whole run, as the program-wide variables they stand for.
-alienation::Handover& handover() {
-    static alienation::Handover h;
-    return h;
-}
-
 WizardEnv wizardEnv(shell::CommandContext& ctx) {
     QWidget* parent = ctx.parent ? ctx.parent() : nullptr;
-    return WizardEnv{parent,  ctx.db,         ctx.st, handover(), programFileDialog(parent),
-                     nullptr, format::today()};
+    return WizardEnv{
+        parent,  ctx.db,         ctx.st, alienation::runHandover(), programFileDialog(parent),
+        nullptr, format::today()};
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "alienation/ui/screenenv.h"
 #include "datastore/reportformats.h"
 #include "datastore/ui/reportprogram.h"
+#include "fees/ui/fees.h"
 
 #include <memory>
 
@@ -47,6 +48,13 @@ ScreenHooks screenHooks(shell::CommandContext* ctx, std::function<Date()> today)
         datastore::ReportEnv r = reports(parent);
         datastore::EDITAREPORTE(r, ctx->st.programFolder);
     };
+    // The fee calculators get the program folder alone.
+    h.aranceles = [ctx](QWidget* parent) {
+        fees::ui::CALCULAARANCELES({parent, ctx->db, ctx->st, ctx->ui}, ctx->st.programFolder);
+    };
+    h.derechos = [ctx](QWidget* parent) {
+        fees::ui::CALCULADERECHOS({parent, ctx->db, ctx->st, ctx->ui}, ctx->st.programFolder);
+    };
     return h;
 }
 
@@ -68,10 +76,10 @@ void registerCommands(shell::HandlerMap& h, shell::CommandContext& ctx) {
         h[name] = [env, x, menu](const std::vector<std::string>&) { menu(x->parent(), *env); };
 
     // A stored calculation opens its case's screen, without the case menu.
-    setOpenSavedScreen([env, x](Screen screen, const std::filesystem::path&,
-                                const std::filesystem::path& base) {
-        runScreen(x->parent(), *env, screen, OpenKind::Reopened, nullptr, base.string());
-    });
+    setOpenSavedScreen(
+        [env, x](Screen screen, const std::filesystem::path&, const std::filesystem::path& base) {
+            runScreen(x->parent(), *env, screen, OpenKind::Reopened, nullptr, base.string());
+        });
 }
 
 } // namespace alienation::ui

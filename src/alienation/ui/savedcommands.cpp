@@ -5,11 +5,6 @@
 
 namespace alienation::ui {
 
-Handover& runHandover() {
-    static Handover handover;
-    return handover;
-}
-
 FileChooser fileChooser(QWidget* parent) {
     return [parent](const FileRequest& r) {
         // "Calculos | *.MEC |": the name before the bar, the pattern after it.

@@ -9,8 +9,7 @@ class QWidget;
 
 namespace alienation::ui {
 
-// The excess-land hand-over of the running program.
-Handover& runHandover();
+using alienation::runHandover;
 
 // The GUI kit's file dialog: the save form does not ask about replacing (the save asks
 // itself, for every file of the calculation).

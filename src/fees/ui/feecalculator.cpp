@@ -8,7 +8,6 @@
 #include "shell/state/programstate.h"
 
 #include <QAbstractButton>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -25,14 +24,8 @@ FeeCalculator::FeeCalculator(FeeEnv env, const std::filesystem::path& programFol
                      env.parent, FrameLook{programFolder, env.st.WBGRADDLG, env.st.WBGRADFOL},
                      title, env.ui)) {
     mForm = new kit::FieldForm(mFrame.get());
-    mAskClient = [this] {
-        QInputDialog box(mFrame.get());
-        box.setWindowTitle(QString());
-        box.setLabelText(QStringLiteral("Cliente"));
-        box.setTextValue(QString());
-        if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(200);
-        return box.exec() == QDialog::Accepted ? box.textValue().toStdString() : std::string();
-    };
+    // The kit's one-line input box; after Cancel the client is blank.
+    mAskClient = [this] { return mEnv.ui.text("Cliente", "", "", 200).value_or(std::string()); };
 }
 
 FeeCalculator::~FeeCalculator() {

@@ -86,5 +86,28 @@ TEST_F(PrintPdfTest, RegistryPrintoutKeepsItsLongLinesWhole) {
         EXPECT_NE(pages[0].find(text), std::string::npos) << text << "\n" << pages[0];
 }
 
+// The client's name is asked in the kit's one-line input box: empty title, "Cliente",
+// 200 characters, starting blank; Cancel prints with a blank client.
+TEST_F(PrintPdfTest, TheClientIsAskedThroughTheInputBox) {
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "typed");
+        fees::ui::EdoMexCalculator calc(env(), st.programFolder);
+        ui.calls.clear();
+        ui.texts = {cancelled ? std::optional<std::string>() : std::string("  Juan López  ")};
+        showActive(&calc.frame());
+        QTest::mouseClick(calc.frame().imprimirButton(), Qt::LeftButton);
+        const auto ask = std::find_if(ui.calls.begin(), ui.calls.end(),
+                                      [](const auto& c) { return c.kind == "text"; });
+        ASSERT_NE(ask, ui.calls.end());
+        EXPECT_EQ(ask->text, "Cliente");
+        EXPECT_EQ(ask->title, "");
+        EXPECT_EQ(ask->initial, "");
+        EXPECT_EQ(ask->maxLength, 200);
+        ASSERT_EQ(ui.calls.back().kind, "report");
+        EXPECT_EQ(ui.calls.back().title,
+                  cancelled ? "Importe de Arenceles" : "Importe de Arenceles Juan López");
+    }
+}
+
 } // namespace
 } // namespace fees::uitest

@@ -1,0 +1,10 @@
+#include "alienation/handover.h"
+
+namespace alienation {
+
+Handover& runHandover() {
+    static Handover handover;
+    return handover;
+}
+
+} // namespace alienation
