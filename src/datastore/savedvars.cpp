@@ -134,7 +134,10 @@ SavedRead DECODESAVEDVARS(std::string_view bytes, const SavedDeclared& declared)
         std::size_t nameLen = 0;
         while (nameLen < 10 && h[nameLen] != 0) ++nameLen;
         if (nameLen == 0) return refuse(where + " no tiene nombre");
-        const std::string name(reinterpret_cast<const char*>(h), nameLen);
+        // Names are stored upper case; one written otherwise by another tool is read as
+        // its upper-case name, so that it is checked, and written back, as the same name.
+        const std::string name =
+            format::upperAscii(std::string_view(reinterpret_cast<const char*>(h), nameLen));
         at += kHeader;
         const std::size_t left = size - at;
         SavedVariable v{name, {}};

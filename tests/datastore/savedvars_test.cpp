@@ -157,6 +157,26 @@ TEST(SavedVarsTest, RefusesNamesAndTypesTheReaderDoesNotDeclare) {
     EXPECT_NE(r.message.find("WM2NIAGNAT"), std::string::npos) << r.message;
 }
 
+// A name written in lower case by another tool is checked and read as its upper-case
+// name, so reading, writing and reading again keep the same variables (found by the
+// fuzzer: "WM_DFDECn" passed a check that "WM_DFDECN" fails).
+TEST(SavedVarsTest, ANameInLowerCaseIsReadAsItsUpperCaseName) {
+    std::string bytes = datastore::ENCODESAVEDVARS({{"WM_DFDECN", format::Date()}}, "WM");
+    bytes[8] = 'n';
+    std::vector<std::string> asked;
+    auto record = [&](std::string_view name, SavedType) {
+        asked.emplace_back(name);
+        return true;
+    };
+    const SavedRead r = datastore::DECODESAVEDVARS(bytes, record);
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(r.vars.size(), 1u);
+    EXPECT_EQ(r.vars[0].name, "WM_DFDECN");
+    EXPECT_EQ(asked, std::vector<std::string>{"WM_DFDECN"});
+    EXPECT_EQ(datastore::ENCODESAVEDVARS(r.vars, "WM"),
+              datastore::ENCODESAVEDVARS({{"WM_DFDECN", format::Date()}}, "WM"));
+}
+
 TEST(SavedVarsTest, AnEmptySetIsTheEndByteAlone) {
     EXPECT_EQ(datastore::ENCODESAVEDVARS({}, "WM_"), "\x1A");
     const SavedRead r = datastore::DECODESAVEDVARS("\x1A", declareAll);
