@@ -665,32 +665,46 @@ struct Header {
     std::string keyExpr;
     std::string forExpr;
     std::string collation;
+    bool ignoreCase = false;
 };
 
-// The collation a tag was built in: Visual FoxPro records its name ("MACHINE",
-// "GENERAL", "SPANISH"...) in the reserved part of the tag's header page; FoxPro 2
-// and this engine leave that part zero, which is the machine (byte) order. The name
-// is the first zero-bounded run of capitals there.
+// A tag header page, as the engines that write CDX files lay it out (numbers
+// little-endian):
+//     0   root node offset             4   free list (-1 or 0 when none)
+//     8   change counter              12   key length
+//    14   options (unique, FOR, compact, compound, structural)
+//    15   signature: 0x01 (0x21 for files with large pages)
+//    16   reserved; engines of their own put page sizes and locale data here
+//   494   collation name, 8 bytes, zero-filled ("MACHINE", "GENERAL", "SPANISH"...);
+//         all zero when the writer keeps no collation (FoxPro 2, Clipper-style
+//         engines, this one), which is byte order
+//   499   within that same area, for a tag with no collation name: 1 when the
+//         engine upper-cased every key itself ("ignore case"), whatever the
+//         expression says
+//   502   0 ascending, 1 descending
+//   504   FOR expression: position and length in the pool (with its zero byte)
+//   508   key expression: position and length in the pool (with its zero byte)
+// The expression pool is the page that follows.
+constexpr std::size_t kCollationAt = 494;
+constexpr std::size_t kCollationSize = 8;
+constexpr std::size_t kIgnoreCaseAt = 499;
+
+// The collation name of a tag header; empty for none. Blanks after the name are
+// dropped; any byte that cannot be part of a name is kept, so that such a tag is
+// never taken for one in byte order.
 std::string collationOf(const Node& page) {
-    constexpr std::size_t kFrom = 16, kTo = 502;
-    std::size_t i = kFrom;
-    while (i < kTo) {
-        if (page[i] == '\0') {
-            ++i;
-            continue;
-        }
-        const std::size_t begin = i;
-        bool name = i == kFrom || page[i - 1] == '\0';
-        while (i < kTo && page[i] != '\0') {
-            const char c = page[i];
-            name = name && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
-            ++i;
-        }
-        const std::size_t len = i - begin;
-        if (name && len >= 4 && len <= 24 && i < kTo && page[begin] >= 'A' && page[begin] <= 'Z')
-            return std::string(page.data() + begin, len);
-    }
-    return {};
+    std::string name(page.data() + kCollationAt, kCollationSize);
+    const std::size_t end = name.find('\0');
+    if (end != std::string::npos) name.resize(end);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+// Whether an engine upper-cased the keys of a tag on its own: only tags without a
+// collation name, in files of the usual signature, say so.
+bool ignoresCase(const Node& page) {
+    const auto sig = static_cast<unsigned char>(page[15]);
+    return page[kCollationAt] == '\0' && (sig == 0x01 || sig == 0x21) && page[kIgnoreCaseAt] == 1;
 }
 
 class Reader {
@@ -735,6 +749,7 @@ public:
         if (order > 1) return fail("orden de etiqueta desconocido");
         h.descending = order == 1;
         h.collation = collationOf(page);
+        h.ignoreCase = ignoresCase(page);
         const std::uint32_t keyPos = getLE16(page.data() + 508);
         const std::uint32_t forLen = getLE16(page.data() + 506);
         if (keyPos >= static_cast<std::uint32_t>(kPoolSize))
@@ -837,8 +852,7 @@ private:
             std::memcpy(prev.data() + dup, node.data() + keyPos, static_cast<std::size_t>(stored));
             std::fill(prev.begin() + dup + stored, prev.end(), fill);
             if (checkOrder) {
-                if (haveLast && std::string_view(prev) < std::string_view(last))
-                    return fail("claves fuera de orden");
+                if (haveLast && std::string_view(prev) < std::string_view(last)) mOutOfOrder = true;
                 last.assign(prev.data(), len);
                 haveLast = true;
             }
@@ -853,6 +867,10 @@ private:
     std::uint64_t mEntries = 0;
     std::uint64_t mKeyBytes = 0;
     std::string mError;
+
+public:
+    // Set by a tree walk that checked the order and found keys out of byte order.
+    bool mOutOfOrder = false;
 };
 
 std::string trimName(std::string_view key) {
@@ -902,13 +920,18 @@ ReadResult readFrom(Source& src, const std::string& where, bool withEntries,
         t.keyLength = h.keyLength;
         t.descending = h.descending;
         t.unique = (h.options & kOptUnique) != 0;
-        t.collation = h.collation.empty() ? "MACHINE" : h.collation;
+        t.collation = h.collation.empty() ? "MACHINE" : upperAscii(h.collation);
+        t.ignoreCase = h.ignoreCase;
         t.numericKeys = numericKeys ? numericKeys(t) : guessNumericKeys(t);
         // Keys of another collation are in its order, not in that of their bytes.
-        const bool machine = t.collation == "MACHINE";
+        const bool machine = t.collation == "MACHINE" && !t.ignoreCase;
+        r.mOutOfOrder = false;
         if (withEntries && !r.readTree(h.root, h.keyLength, t.numericKeys ? '\0' : ' ',
                                        !t.descending && machine, t.entries))
             return damaged();
+        // A sound tree whose keys are not in byte order was built in a collation
+        // its engine does not name.
+        t.outOfOrder = r.mOutOfOrder;
         result.tags.push_back(std::move(t));
     }
     return result;

@@ -37,6 +37,12 @@ struct TagData {
     // The order of the keys: "MACHINE" (byte order, the only one written here) or the
     // name of another collation the tag records (read only).
     std::string collation = "MACHINE";
+    // Read only: the engine that wrote the tag upper-cased every key itself, beyond
+    // what the key expression says.
+    bool ignoreCase = false;
+    // Read only: the tag names no collation (or "MACHINE") yet its keys are not in
+    // byte order; entries hold them in the file's order.
+    bool outOfOrder = false;
 };
 
 // FoxPro's sortable 8-byte form of a double (big-endian, sign handled), and back.

@@ -947,8 +947,8 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
     if (!rr.status)
         return Status::failure("El índice " + fileName(file) +
                                " no se puede leer: " + rr.status.message);
-    // A tag we cannot keep (an expression we do not evaluate, a collation other than
-    // the byte order) stays in the file as it is; while it is there, the table takes
+    // A tag we cannot keep (an expression we do not evaluate, keys in an order other
+    // than that of their bytes) stays in the file as it is; while it is there, the table takes
     // no writes, which would leave it stale for the engine that keeps it.
     std::erase_if(mUnkept, [&](const Unkept& u) { return u.file == file; });
     std::vector<Tag> loaded;
@@ -956,10 +956,18 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
     std::vector<cdx::TagData> kept;
     for (cdx::TagData& td : rr.tags) {
         Tag t;
-        Status s = td.collation == "MACHINE"
-                       ? compileTag(t, td.name, td.keyExpr, td.forExpr)
-                       : Status::failure("sus claves siguen la secuencia " + td.collation +
-                                         ", que esta tabla no mantiene");
+        Status s;
+        if (td.collation != "MACHINE")
+            s = Status::failure("sus claves siguen la secuencia " + td.collation +
+                                ", que esta tabla no mantiene");
+        else if (td.ignoreCase)
+            s = Status::failure("sus claves van en mayúsculas por regla del programa que la "
+                                "creó, no de su expresión");
+        else if (td.outOfOrder)
+            s = Status::failure("sus claves no van en el orden de sus bytes: siguen una "
+                                "secuencia que el índice no nombra");
+        else
+            s = compileTag(t, td.name, td.keyExpr, td.forExpr);
         if (!s) {
             mUnkept.push_back({td.name, s.message, file});
             continue;

@@ -101,11 +101,11 @@ TEST_F(ForeignIndexTest, ATagOfAnotherCollationRefusesWritesAndStaysAsItIs) {
     ASSERT_TRUE(cdx::writeCdx(dir / "socios.cdx", {tag("NOMBRE", "UPPER(NOMBRE)", "", 20),
                                                    tag("CUENTA", "STR(CUENTA,4)", "", 4)}));
     // Another engine's tag built under its Spanish collation: the name is in the
-    // header page's reserved part, its keys are in that order, not in byte order.
+    // tag header's collation field, its keys are in that order, not in byte order.
     std::string bytes = slurp(dir / "socios.cdx");
     const std::size_t pool = bytes.find("UPPER(NOMBRE)");
     ASSERT_NE(pool, std::string::npos);
-    bytes.replace(pool - 512 + 92, 8, std::string("SPANISH\0", 8));
+    bytes.replace(pool - 512 + 494, 8, std::string("SPANISH\0", 8));
     spit(dir / "socios.cdx", bytes);
     const std::string before = slurp(dir / "socios.dbf");
 
@@ -136,6 +136,72 @@ TEST_F(ForeignIndexTest, ATagOfAnotherCollationRefusesWritesAndStaysAsItIs) {
     ASSERT_TRUE(read.status);
     EXPECT_EQ(read.tags[0].collation, "SPANISH");
     EXPECT_EQ(read.tags[1].collation, "MACHINE");
+}
+
+// Two more tags we cannot keep, as engines that record no collation name leave them:
+// keys sorted by a Spanish code page (accented letters beside their base letter, so
+// not in byte order), and keys an engine upper-cased on its own ("ignore case",
+// byte 499 of the tag header) while the expression is the bare field.
+TEST_F(ForeignIndexTest, UnnamedOrdersAndEngineUpperCaseRefuseWrites) {
+    struct Case {
+        const char* key;
+        std::vector<const char*> keys; // in the file's order, for records 1 to 5
+        std::vector<std::uint32_t> recnos;
+        std::size_t headerByte;
+        char value;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"UPPER(NOMBRE)",
+         {"\xC1"
+          "BACO",
+          "JOS\xC9 P\xC9REZ \xC1LVAREZ", "JUAN", "JUANA",
+          "\xD1"
+          "AND\xDA DEL R\xCDO"},
+         {2, 1, 4, 5, 3},
+         502,
+         0, // written descending so that the writer takes the order, then marked ascending
+         "sus claves no van en el orden de sus bytes: siguen una secuencia que el índice no "
+         "nombra"},
+        {"NOMBRE",
+         {},
+         {},
+         499,
+         1,
+         "sus claves van en mayúsculas por regla del programa que la creó, no de su expresión"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        cdx::TagData nombre = tag("NOMBRE", c.key, "", 20);
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            std::string k = c.keys[i];
+            k.resize(20, ' ');
+            nombre.entries.push_back({k, c.recnos[i]});
+        }
+        nombre.descending = !c.keys.empty();
+        ASSERT_TRUE(
+            cdx::writeCdx(dir / "socios.cdx", {nombre, tag("CUENTA", "STR(CUENTA,4)", "", 4)}));
+        std::string bytes = slurp(dir / "socios.cdx");
+        const std::size_t pool = bytes.find(std::string(c.key) + '\0');
+        ASSERT_NE(pool, std::string::npos);
+        bytes[pool - 512 + c.headerByte] = c.value;
+        spit(dir / "socios.cdx", bytes);
+        const std::string before = slurp(dir / "socios.dbf");
+
+        ASSERT_TRUE(engine.open("socios", "s", OpenMode::Shared));
+        WorkArea& a = engine.area("s");
+        ASSERT_TRUE(a.addIndex("socios"));
+        EXPECT_EQ(a.tagNames(), std::vector<std::string>{"CUENTA"});
+        a.goTop();
+        Status s = a.put("Cuenta", 1.0);
+        EXPECT_EQ(s.message, std::string("La tabla s no admite cambios: su índice socios.cdx tiene "
+                                         "la etiqueta NOMBRE que no se puede mantener (") +
+                                 c.why + ")");
+        EXPECT_FALSE(a.appendBlank());
+        engine.closeAll();
+        EXPECT_EQ(slurp(dir / "socios.cdx"), bytes);
+        EXPECT_EQ(slurp(dir / "socios.dbf"), before);
+    }
 }
 
 } // namespace

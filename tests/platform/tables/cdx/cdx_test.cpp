@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -609,6 +610,92 @@ TEST(CdxRead, FileLaidOutByAnotherWriter) {
     std::vector<TagData> expected = r.tags;
     std::string listing = perlListing(dir.path(), path, expected);
     EXPECT_EQ(listing, expectedListing(expected));
+}
+
+// The collation a tag was built in is named at a fixed place of its header (eight
+// bytes from 494); nothing else in the header's reserved part is taken for it.
+// Pages: 0 file header, 2 tag header, 4 its root leaf, 5 the directory.
+namespace {
+
+std::string oneTagFile(const std::vector<LeafKey>& keys,
+                       const std::function<void(std::string& header)>& mark) {
+    std::string file(6 * 512, '\0');
+    file.replace(0, 1024, foreignHeader(5 * 512, 10, 0xE0, "", ""));
+    std::string header = foreignHeader(4 * 512, 4, 0x60, "UPPER(NOMBRE)", "");
+    mark(header);
+    file.replace(2 * 512, 1024, header);
+    file.replace(4 * 512, 512, foreignLeaf(keys, ' ', true, 3, 0xFFFFFFFF, 0xFFFFFFFF));
+    file.replace(5 * 512, 512,
+                 foreignLeaf({{"NOMBRE    ", 2 * 512}}, ' ', true, 3, 0xFFFFFFFF, 0xFFFFFFFF));
+    return file;
+}
+
+} // namespace
+
+TEST(CdxRead, CollationIsReadFromItsPlaceOnly) {
+    // Under a Spanish collation "ÑAME" sorts between "NUBE" and "OSO"; in byte order
+    // (0xD1) after both.
+    const std::vector<LeafKey> spanish = {{"NUBE", 1},
+                                          {"\xD1"
+                                           "AME",
+                                           2},
+                                          {"OSO ", 3}};
+    const std::vector<LeafKey> bytes = {{"NUBE", 1},
+                                        {"OSO ", 3},
+                                        {"\xD1"
+                                         "AME",
+                                         2}};
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> mark;
+        const std::vector<LeafKey>* keys;
+        std::string collation;
+        bool ignoreCase;
+    };
+    const std::vector<Case> cases = {
+        {"nothing recorded: byte order", [](std::string&) {}, &bytes, "MACHINE", false},
+        {"named machine order",
+         [](std::string& h) { h.replace(494, 8, std::string("MACHINE\0", 8)); }, &bytes, "MACHINE",
+         false},
+        {"another collation, keys in its order",
+         [](std::string& h) { h.replace(494, 8, std::string("SPANISH\0", 8)); }, &spanish,
+         "SPANISH", false},
+        {"eight letters, no zero byte", [](std::string& h) { h.replace(494, 8, "GENERAL "); },
+         &spanish, "GENERAL", false},
+        {"capitals elsewhere in the reserved part are no collation",
+         [](std::string& h) {
+             h.replace(92, 8, std::string("SPANISH\0", 8));
+             h.replace(300, 6, "GERMAN");
+         },
+         &bytes, "MACHINE", false},
+        {"keys upper-cased by their engine", [](std::string& h) { h[499] = 1; }, &bytes, "MACHINE",
+         true},
+        {"that flag belongs to the usual signature only",
+         [](std::string& h) {
+             h[499] = 1;
+             h[15] = 0x20;
+         },
+         &bytes, "MACHINE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult r = readCdxBytes(oneTagFile(*c.keys, c.mark));
+        ASSERT_TRUE(r.status.ok) << r.status.message;
+        ASSERT_EQ(r.tags.size(), 1u);
+        EXPECT_EQ(r.tags[0].collation, c.collation);
+        EXPECT_EQ(r.tags[0].ignoreCase, c.ignoreCase);
+        EXPECT_FALSE(r.tags[0].outOfOrder);
+        ASSERT_EQ(r.tags[0].entries.size(), 3u);
+        EXPECT_EQ(r.tags[0].entries[1].recno, (*c.keys)[1].recno);
+    }
+    // Keys out of byte order in a tag that names no collation: read as they are,
+    // and said to be out of order (the engine that wrote them named no collation).
+    const ReadResult unnamed = readCdxBytes(oneTagFile(spanish, [](std::string&) {}));
+    ASSERT_TRUE(unnamed.status.ok) << unnamed.status.message;
+    EXPECT_EQ(unnamed.tags[0].collation, "MACHINE");
+    EXPECT_TRUE(unnamed.tags[0].outOfOrder);
+    ASSERT_EQ(unnamed.tags[0].entries.size(), 3u);
+    EXPECT_EQ(unnamed.tags[0].entries[1].recno, 2u);
 }
 
 // Damaged files: each gives an error status, never a crash, a hang or a huge allocation.
