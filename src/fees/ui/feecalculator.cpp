@@ -33,10 +33,7 @@ FeeCalculator::~FeeCalculator() {
 }
 
 void FeeCalculator::shutDown() {
-    // Hiding the frame takes the focus from its field, which would store the field and
-    // run the engine: the form goes first.
-    delete mForm;
-    mForm = nullptr;
+    mForm = nullptr; // owned by the frame
     mFrame.reset();
 }
 

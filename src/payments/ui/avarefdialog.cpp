@@ -37,11 +37,7 @@ AvaRefDialog::AvaRefDialog(QWidget* parent, reference::Env& env,
     showLabels();
 }
 
-AvaRefDialog::~AvaRefDialog() {
-    // The fields lose the focus while the dialog's widgets are destroyed, after the
-    // working values: the form goes first, so no leave reaches them then.
-    delete mForm;
-}
+AvaRefDialog::~AvaRefDialog() = default;
 
 void AvaRefDialog::recompute() {
     const format::Number typed = mState.WNCANTIDAD;

@@ -34,11 +34,7 @@ CalIsrDialog::CalIsrDialog(QWidget* parent, reference::Env& env,
     showTax();
 }
 
-CalIsrDialog::~CalIsrDialog() {
-    // The fields lose the focus while the dialog's widgets are destroyed, after the
-    // working values: the form goes first, so no leave reaches them then.
-    delete mForm;
-}
+CalIsrDialog::~CalIsrDialog() = default;
 
 void CalIsrDialog::leaveList() {
     chooseTabla(mEnv, mState, mUi->c100->currentIndex());

@@ -38,11 +38,7 @@ PagoExtDialog::PagoExtDialog(QWidget* parent, reference::Env& env,
     showLabels();
 }
 
-PagoExtDialog::~PagoExtDialog() {
-    // The fields lose the focus while the dialog's widgets are destroyed, after the
-    // working values: the form goes first, so no leave reaches them then.
-    delete mForm;
-}
+PagoExtDialog::~PagoExtDialog() = default;
 
 void PagoExtDialog::recompute() {
     const format::Number typed = mState.WNCANTIDAD;

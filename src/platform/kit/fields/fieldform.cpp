@@ -171,8 +171,15 @@ void FieldForm::leave(Field& f) {
 
 bool FieldForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        // A popup of the field itself (its calendar, its menu) does not leave it.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // A popup of the field itself (its calendar, its menu) does not leave it, nor
+        // does a switch to another window: the user comes back into the same field.
+        // A window that is closing or being destroyed takes the focus from its fields
+        // too; its working values may be gone by then, so that is no leave either.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool leaving = reason != Qt::PopupFocusReason &&
+                             reason != Qt::ActiveWindowFocusReason && mDialog &&
+                             mDialog->window()->isVisible();
+        if (leaving) {
             if (Field* f = find(watched)) leave(*f);
         }
     } else if (event->type() == QEvent::KeyPress) {

@@ -6,6 +6,8 @@
 // box. Enter in a field of the form moves on to the next control, as Tab does.
 // It shows no messages itself: a validation that refuses says why through its own
 // prompter and answers false, and the user stays in the field.
+// Closing or destroying the window, or switching to another one, is no leave: the
+// form may live in a dialog whose working values are destroyed before its widgets.
 
 #include <QObject>
 #include <QPointer>

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -138,4 +140,65 @@ TEST(FieldForm, LoadShowsTheVariablesAgain) {
     EXPECT_TRUE(f.one->isChecked());
     EXPECT_FALSE(f.equal->isChecked());
     EXPECT_TRUE(f.ok->isEnabled());
+}
+
+namespace {
+
+// A dialog that owns its working values, as the calculation dialogs do: they are
+// destroyed before the widgets, and the focused field loses the focus after them.
+struct OwningDialog : QDialog {
+    std::string Name;
+    int* checks;
+    PictureField* amount = new PictureField(QStringLiteral("$999,999.99"), this);
+    QLineEdit* name = new QLineEdit(this);
+    FieldForm* form = new FieldForm(this);
+    format::Number Amount = format::Number(0.0, 6, 2);
+
+    explicit OwningDialog(int* counter) : checks(counter) {
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(amount);
+        l->addWidget(name);
+        form->bind(amount, Amount);
+        form->bind(name, Name);
+        form->validate(amount, [this] { return ++*checks, true; });
+        form->validate(name, [this] { return ++*checks, true; });
+        show();
+        QApplication::setActiveWindow(this);
+    }
+};
+
+} // namespace
+
+TEST(FieldForm, ClosingDestroyingOrSwitchingWindowsIsNoLeave) {
+    int checks = 0;
+    {
+        auto* d = new OwningDialog(&checks);
+        d->name->setFocus(); // the amount was left: that one counts
+        ASSERT_EQ(checks, 1);
+        checks = 0;
+        QTest::keyClicks(d->name, QStringLiteral("Lopez"));
+        ASSERT_TRUE(d->name->hasFocus());
+
+        // Another window comes to the front and goes again: the user is still in the field.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(d);
+        QApplication::processEvents();
+        EXPECT_EQ(checks, 0);
+        EXPECT_EQ(d->Name, "");
+
+        d->reject(); // Escape or the close box
+        QApplication::processEvents();
+        EXPECT_EQ(checks, 0);
+        d->show();
+        QApplication::setActiveWindow(d);
+        d->amount->setFocus();
+        checks = 0;
+        QTest::keyClicks(d->amount, QStringLiteral("12"));
+        delete d; // under the sanitizers a store into the destroyed values would show here
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(checks, 0);
 }
