@@ -207,6 +207,11 @@ template <class T> VarInfo slots(std::string name, Slots<T> CalcState::*m, unsig
     return v;
 }
 
+VarInfo markRunOnly(VarInfo v) {
+    v.runOnly = true;
+    return v;
+}
+
 constexpr unsigned kLandParts = kMaskL | kMask8 | kMaskM | kMaskD;  // screens with land deductions
 constexpr unsigned kConstParts = kMaskC | kMask8 | kMaskM | kMaskD; // with construction deductions
 constexpr unsigned kCC = kMaskC | kMask8 | kMaskM | kMaskD;
@@ -309,13 +314,15 @@ std::vector<VarInfo> buildTable() {
     t.push_back(RV_VAR(WM_NCINPCCOMPRA, kComb));
     t.push_back(RV_VAR(WM_NCINPCVENTA, kComb));
     t.push_back(RV_VAR(WM_NTINPCCOMPRA, kMaskD));
-    t.push_back(RV_VAR(WM_NTINPCVENTA, kMaskD));
+    // Two results of the different-dates run that no screen declares: they live for
+    // the run and its report only, so a save does not store them.
+    t.push_back(markRunOnly(RV_VAR(WM_NTINPCVENTA, kMaskD)));
     t.push_back(RV_VAR(WM_NDEDATERRENO, kMaskD));
     t.push_back(RV_VAR(WM_NDEDACONST, kMaskD));
     t.push_back(RV_VAR(WM_NUTILTERRENO, kMaskD));
     t.push_back(RV_VAR(WM_NUTILCONSTRUCCION, kMaskD));
     t.push_back(RV_VAR(WM_NTAUTILIDADANIO, kMaskD));
-    t.push_back(RV_VAR(WM_NAUTILIDADANIO, kMaskD));
+    t.push_back(markRunOnly(RV_VAR(WM_NAUTILIDADANIO, kMaskD)));
     t.push_back(RV_VAR(WLSETOMOEL10, kComb));
     t.push_back(RV_VAR(WM_NSUPTERR, kComb));
     t.push_back(RV_VAR(WM_NSUPCONS, kComb));
@@ -547,7 +554,7 @@ bool VarInfo::isSlots() const {
 }
 
 bool VarInfo::saved() const {
-    return !isSlots() && name.rfind("WM", 0) == 0;
+    return !isSlots() && !runOnly && name.rfind("WM", 0) == 0;
 }
 
 const std::vector<VarInfo>& calcVariables() {

@@ -368,9 +368,13 @@ struct VarInfo {
     unsigned screens = kMaskAll; // the case families that declare it
     bool deductionsOnly = false; // declared only by the screens with deductions
     bool program = false;        // a program-wide hand-over variable (alienation::Handover)
+    // A result the calculation makes for its own report that the screen does not
+    // declare: not written with a save, but taken from a file that holds it.
+    bool runOnly = false;
 
     bool isSlots() const;
-    // Saved with a calculation: its name begins with "WM" and it is not an array.
+    // Saved with a calculation: its name begins with "WM", it is not an array and the
+    // screen declares it.
     bool saved() const;
 
     // Scalars (every type but the slot arrays). set answers false and changes

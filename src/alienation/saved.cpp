@@ -183,11 +183,12 @@ bool typeFits(VarType declared, datastore::SavedType stored) {
     }
 }
 
-// The screen's saved variables stored under a name.
+// The screen's variables that a file may hold under a name: the saved ones, and the
+// results of a run that a save leaves out but an older file may still hold.
 std::vector<const VarInfo*> storedAs(std::string_view stored, Screen screen) {
     std::vector<const VarInfo*> out;
     for (const VarInfo* v : screenVariables(screen))
-        if (v->saved() && v->savedName == stored) out.push_back(v);
+        if ((v->saved() || v->runOnly) && v->savedName == stored) out.push_back(v);
     return out;
 }
 
