@@ -3,7 +3,7 @@
 // recomputes every time one of them is left and prints the explanation.
 #include "payments/appraisal.h"
 
-#include <QDialog>
+#include "payments/ui/perioddialog.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,13 +12,10 @@
 namespace Ui {
 class AVAREF_GRALES;
 }
-namespace kit {
-class FieldForm;
-}
 
 namespace payments::ui {
 
-class AvaRefDialog : public QDialog {
+class AvaRefDialog : public PeriodDialog {
     Q_OBJECT
 public:
     AvaRefDialog(QWidget* parent, reference::Env& env, const std::filesystem::path& programFolder,
@@ -26,18 +23,15 @@ public:
     ~AvaRefDialog() override;
 
     const AvaRef& state() const { return mState; }
-    // The explanation of the last recomputation, as printed.
-    std::vector<std::string> printoutLines() const { return RIMPAVAREF(mState); }
+    std::vector<std::string> printoutLines() const override { return RIMPAVAREF(mState); }
 
 private:
-    void recompute();
-    void showLabels();
-    void print();
+    void calculate() override { CALCULAAVAREF(mEnv, mState); }
+    std::vector<std::string> labels() const override;
 
     reference::Env& mEnv;
     AvaRef mState;
     std::unique_ptr<Ui::AVAREF_GRALES> mUi;
-    kit::FieldForm* mForm = nullptr;
 };
 
 // The ribbon's "Avaluos referidos".

@@ -3,7 +3,7 @@
 // recomputes every time one of them is left and prints the explanation.
 #include "payments/latepayment.h"
 
-#include <QDialog>
+#include "payments/ui/perioddialog.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,13 +12,10 @@
 namespace Ui {
 class PAGOEXT_GRALES;
 }
-namespace kit {
-class FieldForm;
-}
 
 namespace payments::ui {
 
-class PagoExtDialog : public QDialog {
+class PagoExtDialog : public PeriodDialog {
     Q_OBJECT
 public:
     PagoExtDialog(QWidget* parent, reference::Env& env, const std::filesystem::path& programFolder,
@@ -26,18 +23,15 @@ public:
     ~PagoExtDialog() override;
 
     const PagoExt& state() const { return mState; }
-    // The explanation of the last recomputation, as printed.
-    std::vector<std::string> printoutLines() const { return RIMPPAGO(mState); }
+    std::vector<std::string> printoutLines() const override { return RIMPPAGO(mState); }
 
 private:
-    void recompute();
-    void showLabels();
-    void print();
+    void calculate() override { CALCULAPAGO(mEnv, mState); }
+    std::vector<std::string> labels() const override;
 
     reference::Env& mEnv;
     PagoExt mState;
     std::unique_ptr<Ui::PAGOEXT_GRALES> mUi;
-    kit::FieldForm* mForm = nullptr;
 };
 
 // The ribbon's "Pagos Extemporaneos".
