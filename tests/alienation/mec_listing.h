@@ -84,13 +84,11 @@ inline double dayOf(const std::string& text) {
     if (text == "--/--/----") return 0;
     if (text.size() != 10 || text[2] != '/' || text[5] != '/')
         throw std::runtime_error("bad date " + text);
-    return static_cast<double>(julianDay(std::stoi(text.substr(6, 4)),
-                                         std::stoi(text.substr(3, 2)),
+    return static_cast<double>(julianDay(std::stoi(text.substr(6, 4)), std::stoi(text.substr(3, 2)),
                                          std::stoi(text.substr(0, 2))));
 }
 
-inline std::string header(const std::string& name, unsigned char type, unsigned b16,
-                          unsigned b17) {
+inline std::string header(const std::string& name, unsigned char type, unsigned b16, unsigned b17) {
     std::string h(32, '\0');
     std::string cut = name.substr(0, 10);
     for (char& c : cut)

@@ -231,6 +231,32 @@ TEST_F(Saved, LongTextsAreLeftOutAndHandOverVariablesKept) {
     EXPECT_FALSE(back.WM_NMEJORFACTORTERR_1527.has_value());
 }
 
+// The different-dates run's joint annual gain and land sale INPC are not written with a
+// save; a file that holds them all the same still opens.
+TEST_F(Saved, RunResultsAreLeftOutButStillRead) {
+    const Screen dif{CaseKind::TerrConst, false};
+    declare(s, dif, D(2011, 3, 15));
+    s.WLYACALCULADO = true;
+    s.WM_NAUTILIDADANIO = N2(291892.79);
+    s.WM_NTINPCVENTA = Number(310, 13, 7);
+    answer = (calc() / "dif").string();
+    ASSERT_TRUE(GRABACALCULO(senv, s, dif, folder.path()));
+    const std::string bytes = readBytes(calc() / "DIF.MEC");
+    EXPECT_EQ(bytes.find("WM_NAUTILI"), std::string::npos);
+    EXPECT_EQ(bytes.find("WM_NTINPCV"), std::string::npos);
+    EXPECT_NE(bytes.find("WM_NTINPCC"), std::string::npos);
+
+    std::ofstream(calc() / "DIF.MEC", std::ios::binary | std::ios::trunc)
+        << datastore::ENCODESAVEDVARS({{"WM_CTIPOCALCULO", std::string("TerrConstSin")},
+                                       {"WM_NAUTILIDADANIO", N2(5)},
+                                       {"WM_NTINPCVENTA", Number(310, 13, 7)}},
+                                      "WM");
+    CalcState back;
+    declare(back, dif, D(2020, 1, 1));
+    ASSERT_TRUE(LEECALCULO(senv, back, dif, calc() / "DIF", D(2020, 1, 1)));
+    EXPECT_EQ(back.WM_NAUTILIDADANIO, N2(5));
+}
+
 TEST(PackedArray, TwentyDatesTake265Bytes) {
     std::vector<VarValue> dates(20, VarValue(D(2011, 3, 15)));
     dates[3] = Date();

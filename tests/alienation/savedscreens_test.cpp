@@ -153,7 +153,7 @@ std::string listingPath(const char* name) {
             if (i < got.size())
                 f << "the file has " << got[i].first << " ("
                   << (got[i].first == expected[i].name.substr(0, 10) ? "other header or value"
-                                                                      : "another variable")
+                                                                     : "another variable")
                   << ")";
             return f;
         }
@@ -189,8 +189,7 @@ TEST(MecListing, LaysARecordAsTheLayoutSays) {
     EXPECT_EQ(mectest::encodeLine("WM_CCP C 5 \"2090\"").bytes,
               std::string("WM_CCP\0\0\0\0\0\xC3\0\0\0\0\x06\0", 18) + std::string(14, '\0') +
                   std::string("2090 \0", 6));
-    EXPECT_EQ(mectest::encodeLine("WM_CTIPOCALCULO C 3 \"Peñ\"").bytes.substr(0, 10),
-              "WM_CTIPOCA");
+    EXPECT_EQ(mectest::encodeLine("WM_CTIPOCALCULO C 3 \"Peñ\"").bytes.substr(0, 10), "WM_CTIPOCA");
     EXPECT_EQ(mectest::encodeLine("WM_CCP C 3 \"Peñ\"").bytes.substr(32),
               std::string("Pe\xF1\0", 4));
     // 1.5 with 4 decimals, width 15: 0x3FF8000000000000.
@@ -199,7 +198,10 @@ TEST(MecListing, LaysARecordAsTheLayoutSays) {
                   std::string("\0\0\0\0\0\0\xF8\x3F", 8));
     EXPECT_EQ(mectest::encodeLine("WM_CIAMEJT A N:0*2 L:.T.").bytes.substr(16),
               std::string("\x14\0", 2) + std::string(14, '\0') +
-                  std::string("A\x10\0\x03\0N\x01\0" "0N\x01\0" "0L\x03\0.T.\0", 20));
+                  std::string("A\x10\0\x03\0N\x01\0"
+                              "0N\x01\0"
+                              "0L\x03\0.T.\0",
+                              20));
 }
 
 TEST_P(SavedScreens, SaveMatchesTheListingAndReopensToTheSameReport) {
