@@ -7,6 +7,10 @@
  *   foxlock_helper FILE shared|excl hold            open, print "ready", wait for stdin
  *   foxlock_helper FILE shared lock N               lock record N, print "locked"|"busy", wait
  *   foxlock_helper FILE shared flock                lock the file, print "locked"|"busy", wait
+ *   foxlock_helper CDX shared ixlock read|write     take the index lock (byte 0x7FFFFFFE of
+ *                                                   the index file: shared while reading,
+ *                                                   exclusive while changing it), print
+ *                                                   "locked"|"busy", wait
  *   foxlock_helper FILE shared incr N TIMES OFF W   TIMES locked increments of the number
  *                                                   at OFF (W wide) in record N
  *   foxlock_helper FILE shared append TIMES MARK    TIMES appends of a record whose first
@@ -69,6 +73,12 @@ int main(int argc, char** argv) {
     if (strcmp(action, "flock") == 0) {
         printf(byteLock(fd, F_WRLCK, HEADER_LOCK - LOCK_POOL, LOCK_POOL, 0) ? "locked\n"
                                                                             : "busy\n");
+        waitForStdin();
+        return 0;
+    }
+    if (strcmp(action, "ixlock") == 0 && argc >= 5) {
+        const short type = strcmp(argv[4], "write") == 0 ? F_WRLCK : F_RDLCK;
+        printf(byteLock(fd, type, HEADER_LOCK, 1, 0) ? "locked\n" : "busy\n");
         waitForStdin();
         return 0;
     }

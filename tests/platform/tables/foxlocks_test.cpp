@@ -251,5 +251,50 @@ TEST_F(FoxLocksTest, WhileSharedTheIndexChangesInItsOwnFile) {
     EXPECT_EQ(read.tags[0].entries.back().recno, 7u);
 }
 
+// Their index lock is one byte at 0x7FFFFFFE of the index file, shared while they read
+// it and exclusive while they change it; ours is that byte too.
+TEST_F(FoxLocksTest, IndexLocksExcludeEachOther) {
+    ASSERT_TRUE(engine.open("Cuenta", "c"));
+    ASSERT_TRUE(engine.area("c").createTag("marca", "Marca"));
+    engine.closeAll();
+    const std::string cdxFile = (dir / "Cuenta.cdx").string();
+    ASSERT_TRUE(engine.open("Cuenta", "c", OpenMode::Shared));
+    WorkArea& a = engine.area("c");
+    {
+        Other other({cdxFile, "shared", "ixlock", "write"});
+        ASSERT_EQ(other.line(), "locked");
+        Status s = a.addIndex("Cuenta");
+        EXPECT_FALSE(s) << "no reading an index while they change it";
+        EXPECT_NE(s.message.find("ocupado por otro usuario"), std::string::npos) << s.message;
+    }
+    ASSERT_TRUE(a.addIndex("Cuenta"));
+    const std::string before = slurp(dir / "Cuenta.cdx");
+    {
+        Other other({cdxFile, "shared", "ixlock", "read"});
+        ASSERT_EQ(other.line(), "locked");
+        Engine second;
+        ASSERT_TRUE(second.open(file, "c2", OpenMode::Shared));
+        EXPECT_TRUE(second.area("c2").addIndex("Cuenta")) << "readers share the lock";
+        second.closeAll();
+        a.go(1);
+        ASSERT_TRUE(a.put("Marca", "PRIMERA"));
+        Status s = a.commit();
+        EXPECT_FALSE(s) << "no changing it while they read it";
+        EXPECT_NE(s.message.find("ocupado por otro usuario"), std::string::npos) << s.message;
+        EXPECT_EQ(slurp(dir / "Cuenta.cdx"), before);
+        a.go(1);
+        EXPECT_EQ(a.getC("Marca"), std::string(12, ' ')) << "the failed commit was taken back";
+    }
+    a.go(1);
+    ASSERT_TRUE(a.put("Marca", "PRIMERA"));
+    ASSERT_TRUE(a.commit());
+    auto read = cdx::readCdx(dir / "Cuenta.cdx");
+    ASSERT_TRUE(read.status) << read.status.message;
+    ASSERT_EQ(read.tags.size(), 1u);
+    ASSERT_EQ(read.tags[0].entries.size(), 6u);
+    EXPECT_EQ(read.tags[0].entries.back().key, "PRIMERA     ");
+    EXPECT_EQ(read.tags[0].entries.back().recno, 1u);
+}
+
 } // namespace
 } // namespace tables::test
