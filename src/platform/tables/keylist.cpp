@@ -190,31 +190,83 @@ void KeyBuilder::add(std::string_view key, std::uint32_t recno) {
     mRecnos.push_back(recno);
 }
 
+namespace {
+
+// A key's bytes from `from` (up to eight of them) as one big-endian number, zeros
+// after the key's end: numbers compare as the bytes do.
+std::uint64_t bigEndian(const unsigned char* k, std::size_t from, std::size_t len) {
+    std::uint64_t p = 0;
+    for (std::size_t b = from; b < from + 8; ++b) p = (p << 8) | (b < len ? k[b] : 0u);
+    return p;
+}
+
+} // namespace
+
 void KeyBuilder::build(KeyList& out) {
     const std::size_t n = mRecnos.size();
     const std::size_t L = static_cast<std::size_t>(mKeyLen);
     const char* keys = mKeys.data();
-    // The sort moves small items: the key's first eight bytes as one big-endian
-    // number, which settles most comparisons without touching the keys, and the
-    // entry's place; equal prefixes go on to the rest of the key, then the record.
+    out.clear();
+    out.mKeyLen = mKeyLen;
+    out.mSize = n;
+    out.mBlocks.reserve((n + kBlock - 1) / kBlock);
+    if (L <= 16) {
+        // Short keys (codes, numbers, dates) travel whole in the sorted items, as two
+        // big-endian numbers with their record: the sort compares numbers only and
+        // the blocks are filled from the items, never reaching back into the keys.
+        struct Item {
+            std::uint64_t hi, lo;
+            std::uint32_t recno;
+        };
+        std::vector<Item> items(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto* k = reinterpret_cast<const unsigned char*>(keys + i * L);
+            items[i] = {bigEndian(k, 0, L), bigEndian(k, 8, L), mRecnos[i]};
+        }
+        mKeys.clear();
+        mKeys.shrink_to_fit();
+        mRecnos.clear();
+        mRecnos.shrink_to_fit();
+        auto less = [](const Item& a, const Item& b) {
+            if (a.hi != b.hi) return a.hi < b.hi;
+            if (a.lo != b.lo) return a.lo < b.lo;
+            return a.recno < b.recno;
+        };
+        if (!std::is_sorted(items.begin(), items.end(), less))
+            std::sort(items.begin(), items.end(), less);
+        for (std::size_t i = 0; i < n; i += kBlock) {
+            const std::size_t end = std::min(n, i + kBlock);
+            KeyList::Block b;
+            b.keys.resize((end - i) * L);
+            b.recnos.resize(end - i);
+            char* to = b.keys.data();
+            for (std::size_t j = i; j < end; ++j, to += L) {
+                for (std::size_t x = 0; x < L; ++x)
+                    to[x] = static_cast<char>(
+                        ((x < 8 ? items[j].hi : items[j].lo) >> (56 - 8 * (x & 7))) & 0xFF);
+                b.recnos[j - i] = items[j].recno;
+            }
+            out.mBlocks.push_back(std::move(b));
+        }
+        return;
+    }
+    // Longer keys: the sort moves small items, the key's first sixteen bytes and the
+    // entry's place, which settle most comparisons without touching the keys; equal
+    // prefixes go on to the rest of the key, then the record.
     struct Item {
-        std::uint64_t prefix;
+        std::uint64_t hi, lo;
         std::uint32_t at;
     };
     std::vector<Item> items(n);
-    const std::size_t head = std::min<std::size_t>(L, 8);
     for (std::size_t i = 0; i < n; ++i) {
-        std::uint64_t p = 0;
-        const unsigned char* k = reinterpret_cast<const unsigned char*>(keys + i * L);
-        for (std::size_t b = 0; b < 8; ++b) p = (p << 8) | (b < head ? k[b] : 0u);
-        items[i] = {p, static_cast<std::uint32_t>(i)};
+        const auto* k = reinterpret_cast<const unsigned char*>(keys + i * L);
+        items[i] = {bigEndian(k, 0, L), bigEndian(k, 8, L), static_cast<std::uint32_t>(i)};
     }
     auto less = [&](const Item& a, const Item& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        if (L > 8) {
-            const int c = std::memcmp(keys + a.at * L + 8, keys + b.at * L + 8, L - 8);
-            if (c != 0) return c < 0;
-        }
+        if (a.hi != b.hi) return a.hi < b.hi;
+        if (a.lo != b.lo) return a.lo < b.lo;
+        const int c = std::memcmp(keys + a.at * L + 16, keys + b.at * L + 16, L - 16);
+        if (c != 0) return c < 0;
         return mRecnos[a.at] < mRecnos[b.at];
     };
     if (!std::is_sorted(items.begin(), items.end(), less))
@@ -222,10 +274,6 @@ void KeyBuilder::build(KeyList& out) {
     std::vector<std::uint32_t> order(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = items[i].at;
     std::vector<Item>().swap(items);
-    out.clear();
-    out.mKeyLen = mKeyLen;
-    out.mSize = n;
-    out.mBlocks.reserve((n + kBlock - 1) / kBlock);
     for (std::size_t i = 0; i < n; i += kBlock) {
         const std::size_t end = std::min(n, i + kBlock);
         KeyList::Block b;

@@ -433,8 +433,8 @@ void TableFile::close() {
 
 bool TableFile::read(std::uint32_t recno, char* buf) const {
     if (mFd < 0 || recno == 0 || recno > mCount) return false;
-    if (mHasTail && recno == mCount) {
-        std::memcpy(buf, mTail.data(), mTail.size());
+    if (inTail(recno)) {
+        std::memcpy(buf, tailRecord(recno), static_cast<std::size_t>(mRecLen));
         return true;
     }
     const std::uint64_t off =
@@ -449,26 +449,36 @@ bool TableFile::readMany(std::uint32_t first, std::uint32_t n, char* buf) const 
     const std::uint64_t off =
         static_cast<std::uint64_t>(mHeaderLen) +
         static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(mRecLen);
-    const bool tail = mHasTail && first - 1 + static_cast<std::uint64_t>(n) == mCount;
-    const std::uint32_t onDisk = tail ? n - 1 : n;
-    if (onDisk > 0 &&
-        !readAll(mFd, buf, static_cast<std::size_t>(onDisk) * static_cast<std::size_t>(mRecLen),
-                 off))
+    // Records from the first one kept back (appendLater) come from memory.
+    const std::uint32_t last = first - 1 + n;
+    const std::uint32_t onDisk =
+        mHasTail && last >= mTailFirst ? (first >= mTailFirst ? 0 : mTailFirst - first) : n;
+    const std::size_t recLen = static_cast<std::size_t>(mRecLen);
+    if (onDisk > 0 && !readAll(mFd, buf, static_cast<std::size_t>(onDisk) * recLen, off))
         return false;
-    if (tail)
-        std::memcpy(buf + static_cast<std::size_t>(onDisk) * static_cast<std::size_t>(mRecLen),
-                    mTail.data(), mTail.size());
+    if (onDisk < n)
+        std::memcpy(buf + static_cast<std::size_t>(onDisk) * recLen, tailRecord(first + onDisk),
+                    static_cast<std::size_t>(n - onDisk) * recLen);
     return true;
 }
 
 Status TableFile::appendLater(const char* buf) {
     if (!mExclusive) return append(buf, true);
-    if (Status s = writeTail(); !s) return s;
+    // Appended records gather in memory and go to the file together, in one write
+    // per batch (and before anything else needs them on the disk: a commit, the
+    // header's count, a rewrite, the close).
+    if (mHasTail && mTail.size() + static_cast<std::size_t>(mRecLen) > kTailBytes)
+        if (Status s = writeTail(); !s) return s;
     if (mCount == 0xFFFFFFFFu) return Status::failure("La tabla está llena");
     if (mFd < 0 || !mWritable)
         return Status::failure("La tabla " + fileName(mPath) + " es de sólo lectura");
-    mTail.assign(buf, static_cast<std::size_t>(mRecLen));
-    mHasTail = true;
+    if (!mHasTail) {
+        mTail.clear();
+        mTail.reserve(kTailBytes + 1);
+        mTailFirst = mCount + 1;
+        mHasTail = true;
+    }
+    mTail.append(buf, static_cast<std::size_t>(mRecLen));
     ++mCount;
     return Status::success();
 }
@@ -477,7 +487,7 @@ Status TableFile::writeTail() {
     if (!mHasTail) return Status::success();
     const std::uint64_t off =
         static_cast<std::uint64_t>(mHeaderLen) +
-        static_cast<std::uint64_t>(mCount - 1) * static_cast<std::uint64_t>(mRecLen);
+        static_cast<std::uint64_t>(mTailFirst - 1) * static_cast<std::uint64_t>(mRecLen);
     mTail.push_back(0x1A);
     Status s = writeAt(off, mTail.data(), mTail.size());
     mTail.pop_back();
@@ -486,6 +496,7 @@ Status TableFile::writeTail() {
         return s;
     }
     mHasTail = false;
+    mTail.clear();
     return Status::success();
 }
 
@@ -508,9 +519,9 @@ Status TableFile::writeAt(std::uint64_t off, const void* data, std::size_t n) {
 Status TableFile::write(std::uint32_t recno, const char* buf) {
     if (recno == 0 || recno > mCount)
         return Status::failure("Número de registro fuera de la tabla");
-    if (mHasTail && recno == mCount) {
-        mTail.assign(buf, static_cast<std::size_t>(mRecLen));
-        return writeTail();
+    if (inTail(recno)) {
+        std::memcpy(tailRecord(recno), buf, static_cast<std::size_t>(mRecLen));
+        return Status::success();
     }
     const std::uint64_t off =
         static_cast<std::uint64_t>(mHeaderLen) +
@@ -563,11 +574,16 @@ void TableFile::cutAt(std::uint64_t end) {
 Status TableFile::truncateTo(std::uint32_t count) {
     if (count > mCount) return Status::failure("Número de registro fuera de la tabla");
     if (mHasTail && count < mCount) {
-        mHasTail = false;
-        if (count == mCount - 1) {
-            mCount = count; // it never reached the file
+        if (count + 1 >= mTailFirst) {
+            // The records taken back never reached the file.
+            mTail.resize(static_cast<std::size_t>(count + 1 - mTailFirst) *
+                         static_cast<std::size_t>(mRecLen));
+            mHasTail = !mTail.empty();
+            mCount = count;
             if (mExclusive) return Status::success();
         }
+        mHasTail = false;
+        mTail.clear();
     }
     const std::uint64_t end =
         static_cast<std::uint64_t>(mHeaderLen) +

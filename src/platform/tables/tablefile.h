@@ -55,11 +55,12 @@ public:
     // Writes a new record after the last one (and the end-of-file mark); the count
     // grows in memory and, when writeCount, in the header at once.
     Status append(const char* buf, bool writeCount);
-    // Exclusive tables: a new record after the last one, written to the file when it
-    // is first written (its writer fills it in first) or before anything else needs
-    // it on the disk, so that an appended record is written once.
+    // Exclusive tables: a new record after the last one, kept in memory with the
+    // records appended after it and written to the file with them, once a batch is
+    // full or before anything else needs them on the disk (so each is written once,
+    // and many in one call).
     Status appendLater(const char* buf);
-    // Writes the record kept by appendLater, if any.
+    // Writes the records kept by appendLater, if any.
     Status writeTail();
     // Reads records [first, first+n) into a buffer in one call.
     bool readMany(std::uint32_t first, std::uint32_t n, char* buf) const;
@@ -141,7 +142,19 @@ private:
     std::vector<FieldLayout> mLayout;
     std::vector<FieldDef> mFields;
     std::string mBlank;
-    std::string mTail; // record mCount, not yet in the file (appendLater)
+    // Records mTailFirst to mCount, appended but not yet in the file (appendLater).
+    static constexpr std::size_t kTailBytes = 256 * 1024;
+    bool inTail(std::uint32_t recno) const { return mHasTail && recno >= mTailFirst; }
+    char* tailRecord(std::uint32_t recno) {
+        return mTail.data() +
+               static_cast<std::size_t>(recno - mTailFirst) * static_cast<std::size_t>(mRecLen);
+    }
+    const char* tailRecord(std::uint32_t recno) const {
+        return mTail.data() +
+               static_cast<std::size_t>(recno - mTailFirst) * static_cast<std::size_t>(mRecLen);
+    }
+    std::string mTail;
+    std::uint32_t mTailFirst = 0;
     bool mHasTail = false;
 };
 

@@ -490,6 +490,50 @@ TEST_F(EngineTest, WritesWithoutTheIndexAddedKeepItInStep) {
     EXPECT_TRUE(a.seek("001"));
 }
 
+// Appends to an exclusive table reach the file in batches: records of the batch
+// still in memory read, change and scan as any other, across batch boundaries, and
+// the file holds them all once committed.
+TEST_F(EngineTest, AppendedRecordsInBatchesReadAndChangeLikeOthers) {
+    ASSERT_TRUE(engine.create("Lote", {{"Numero", 'N', 8, 0}, {"Texto", 'C', 90, 0}}));
+    ASSERT_TRUE(engine.open("Lote"));
+    WorkArea& a = engine.area("Lote");
+    ASSERT_TRUE(a.createTag("numero", "strZero(Numero,8)"));
+    constexpr int kCount = 7000; // about 2,600 records of 99 bytes fill a batch
+    for (int i = 1; i <= kCount; ++i) {
+        ASSERT_TRUE(a.appendBlank());
+        ASSERT_TRUE(a.put("Numero", static_cast<double>(i)));
+        if (i == 4000) {
+            // Back to records written in an earlier batch and in this one.
+            a.go(10);
+            ASSERT_TRUE(a.put("Texto", "diez"));
+            a.go(3990);
+            EXPECT_EQ(a.getN("Numero").value(), 3990);
+            ASSERT_TRUE(a.put("Texto", "tres mil novecientos noventa"));
+            a.go(4000);
+        }
+    }
+    EXPECT_EQ(a.recCount(), static_cast<std::uint32_t>(kCount));
+    std::vector<int> seen;
+    a.setOrder(0);
+    a.scan([&] { seen.push_back(static_cast<int>(a.getN("Numero").value())); });
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(seen[static_cast<std::size_t>(i)], i + 1);
+    ASSERT_TRUE(a.commit());
+    const std::size_t size = slurp(dir / "Lote.dbf").size();
+    EXPECT_EQ(size, 32u * 3 + 1 + 99u * kCount + 1) << "header, records, end mark";
+    engine.closeAll();
+    ASSERT_TRUE(engine.open("Lote"));
+    WorkArea& b = engine.area("Lote");
+    ASSERT_TRUE(b.addIndex("Lote"));
+    EXPECT_EQ(b.recCount(), static_cast<std::uint32_t>(kCount));
+    ASSERT_TRUE(b.seek("00000010"));
+    EXPECT_EQ(format::RTRIM(b.getC("Texto")), "diez");
+    ASSERT_TRUE(b.seek("00003990"));
+    EXPECT_EQ(format::RTRIM(b.getC("Texto")), "tres mil novecientos noventa");
+    ASSERT_TRUE(b.seek("00007000"));
+    EXPECT_EQ(b.recno(), static_cast<std::uint32_t>(kCount));
+}
+
 TEST_F(EngineTest, CreateReplacesTheTableAndItsIndex) {
     makeHeaders();
     ASSERT_TRUE(engine.open("Tablas").ok);

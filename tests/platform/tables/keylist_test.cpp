@@ -87,5 +87,31 @@ TEST(KeyListTest, BuilderSortsByKeyThenRecordNumber) {
     EXPECT_EQ(list.at(list.size() - 1).recno, 5000u);
 }
 
+// Keys of every length the builder sorts its own way (whole in the sort up to 16
+// bytes, by their first 16 bytes and the rest beyond), with bytes above 0x7F, zero
+// bytes, equal keys and keys that differ only past the sixteenth byte.
+TEST(KeyListTest, BuilderAgreesWithASortedSetAtEveryKeyLength) {
+    std::mt19937 rng(17);
+    for (int len : {1, 7, 8, 9, 10, 15, 16, 17, 24, 40}) {
+        SCOPED_TRACE(len);
+        KeyBuilder b(len);
+        std::set<Ref> model;
+        const std::string alphabet("\x00 09AZaz\xC1\xD1\xFF", 11);
+        for (std::uint32_t r = 1; r <= 5000; ++r) {
+            std::string k(static_cast<std::size_t>(len), 'm');
+            // Mostly one of a few keys, so ties and shared prefixes are common.
+            for (int i = 0; i < len; ++i)
+                if (rng() % 4 == 0 || i == len - 1)
+                    k[static_cast<std::size_t>(i)] = alphabet[rng() % alphabet.size()];
+            const std::uint32_t recno = 1 + rng() % 100000;
+            if (!model.insert({k, recno}).second) continue;
+            b.add(k, recno);
+        }
+        KeyList list;
+        b.build(list);
+        expectSame(list, model);
+    }
+}
+
 } // namespace
 } // namespace tables
