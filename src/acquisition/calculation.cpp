@@ -1,6 +1,7 @@
 #include "acquisition/calculation.h"
 
 #include "datastore/reportheader.h"
+#include "platform/tables/rowwriter.h"
 #include "shell/state/programstate.h"
 
 #include <string_view>
@@ -32,20 +33,7 @@ tables::Status noAuxAdqA() {
     return tables::Status::failure("La tabla AuxAdqA no esta abierta");
 }
 
-// Writes the fields of the current row, keeping the first failure.
-class RowWriter {
-public:
-    explicit RowWriter(tables::WorkArea& area) : mArea(area) {}
-    void put(std::string_view field, Number value) {
-        if (!mStatus) return;
-        if (tables::Status st = mArea.put(field, value); !st) mStatus = st;
-    }
-    const tables::Status& status() const { return mStatus; }
-
-private:
-    tables::WorkArea& mArea;
-    tables::Status mStatus;
-};
+using tables::RowWriter;
 
 tables::Status computeDonation(tables::WorkArea& a, const CalcState& s, Number rate) {
     a.goTop();

@@ -3,6 +3,7 @@
 #include "alienation/costbasis.h"
 #include "alienation/deductions.h"
 #include "alienation/dwelling.h"
+#include "platform/tables/rowwriter.h"
 #include "shell/state/programstate.h"
 
 #include <algorithm>
@@ -46,20 +47,7 @@ Number apropPart(Number x, Number aprop) {
     return ROUND(x * (aprop / Number(100)), 2);
 }
 
-// Writes the fields of the current row, keeping the first failure.
-class RowWriter {
-public:
-    explicit RowWriter(tables::WorkArea& area) : mArea(area) {}
-    void put(std::string_view field, Number value) {
-        if (!mStatus) return;
-        if (tables::Status st = mArea.put(field, value); !st) mStatus = st;
-    }
-    const tables::Status& status() const { return mStatus; }
-
-private:
-    tables::WorkArea& mArea;
-    tables::Status mStatus;
-};
+using tables::RowWriter;
 
 // The 10 % floor: an updated cost below a tenth of the price becomes that tenth, not
 // rounded. Answers whether it was taken. A price in cents has a tenth with three
