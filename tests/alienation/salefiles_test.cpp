@@ -247,7 +247,7 @@ TEST_F(Forma, NormalLateReturnUpdatesAndChargesOnTheUpdatedAmount) {
             .value();
     const double rate = reference::INTERES(ref, s.WM_DFVENTA, s.WM_DFECPAG).value();
     EXPECT_EQ(updated, 20645); // 20,001 x 1.0322 = 20,645.03
-    ASSERT_EQ(rate, 1.5); // December only: the 5th of January is before the 10th
+    ASSERT_EQ(rate, 1.5);      // December only: the 5th of January is before the 10th
     EXPECT_EQ(formN("BAct").value(), updated - 20001);
     // 20,645 x 1.5 % = 309.68 (on the update alone it would be 644 x 1.5 % = 10).
     EXPECT_EQ(formN("CRec").value(), 310);
@@ -285,7 +285,9 @@ TEST_F(Forma, KindsOfReturn) {
             EXPECT_EQ(formN("BAct").value(), 0);
             EXPECT_EQ(formN("CRec").value(), 0);
         }
-        if (c.updates && aisr > 0 && c.paid.year() == 2012) EXPECT_GT(formN("BAct").value(), 0);
+        if (c.updates && aisr > 0 && c.paid.year() == 2012) {
+            EXPECT_GT(formN("BAct").value(), 0);
+        }
         EXPECT_EQ(formC("TipoDec"), c.kind == 1 ? "N" : c.kind == 2 ? "C" : "R");
     }
 }

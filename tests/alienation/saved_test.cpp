@@ -128,8 +128,9 @@ TEST_F(Saved, AFailedCopyLeavesTheOldSet) {
     EXPECT_NE(ui.calls.back().text.find("VA.dbf"), std::string::npos) << ui.calls.back().text;
     EXPECT_TRUE(readBytes(calc() / "V.MEC") == oldMec) << "the variables file was replaced";
     for (const auto& e : std::filesystem::directory_iterator(calc()))
-        if (e.path() != blocker)
+        if (e.path() != blocker) {
             EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+        }
 }
 
 TEST_F(Saved, DamagedForeignAndUnknownFilesChangeNothing) {
@@ -186,9 +187,10 @@ TEST_F(Saved, DamagedForeignAndUnknownFilesChangeNothing) {
         // The screen's own reading refuses it as well, with the state as it was.
         CalcState st = s;
         const CalcState copy = st;
-        if (std::string(c.kind) == "stop")
+        if (std::string(c.kind) == "stop") {
             EXPECT_FALSE(
                 LEECALCULO(senv, st, {CaseKind::SoloTerreno, true}, calc() / "V", D(2020, 1, 1)));
+        }
         EXPECT_EQ(st.WM_NPRECIOVENTA_1525, copy.WM_NPRECIOVENTA_1525);
         EXPECT_EQ(st.WM_CCALLEI, copy.WM_CCALLEI);
     }
@@ -327,7 +329,9 @@ TEST(PackedArray, TenOrNoElementsReopenAsFreshSlots) {
         const bool fresh = count == 0 || count == 10;
         EXPECT_EQ(s.WM_DFEMEJC[0], fresh ? today : D(2011, 3, 15));
         EXPECT_EQ(s.WM_LDEMEJC[19], fresh); // fresh construction slots depreciate
-        if (count == 20) EXPECT_EQ(s.WM_NIAMEJC[19], N2(119));
+        if (count == 20) {
+            EXPECT_EQ(s.WM_NIAMEJC[19], N2(119));
+        }
         if (count == 15) {
             EXPECT_EQ(s.WM_NIAMEJC[14], N2(7));
             EXPECT_EQ(s.WM_NIAMEJC[15], Number(0)); // slots past the stored ones start fresh
