@@ -462,8 +462,21 @@ double decodeNumericKey(std::string_view key) {
     return std::bit_cast<double>(bits);
 }
 
-Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& tags,
-                WriteMode mode) {
+WriteLock::WriteLock(const std::filesystem::path& file) {
+    mFd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (mFd >= 0 && !lockIndex(mFd, F_WRLCK)) {
+        ::close(mFd);
+        mFd = -1;
+        mStatus = Status::failure("El índice " + pathText(file) + " está ocupado por otro usuario");
+    }
+}
+
+WriteLock::~WriteLock() {
+    if (mFd >= 0) ::close(mFd); // drops the lock
+}
+
+Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& tags, WriteMode mode,
+                const WriteLock* held) {
     if (Status s = validate(tags); !s) return s;
     const std::string where = pathText(file);
 
@@ -571,9 +584,10 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
     if (mode == WriteMode::InPlace) {
         // Other programs keep the file open: its own inode takes the new contents. The
         // room is taken first, so that a full disk leaves the old contents whole.
-        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        const bool through = held && held->fd() >= 0;
+        const int fd = through ? held->fd() : ::open(file.c_str(), O_RDWR | O_CLOEXEC);
         if (fd >= 0) {
-            if (!lockIndex(fd, F_WRLCK)) {
+            if (!through && !lockIndex(fd, F_WRLCK)) {
                 ::close(fd);
                 return Status::failure("El índice " + where + " está ocupado por otro usuario");
             }
@@ -582,7 +596,7 @@ Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& t
             if (err == 0 && !writeAllAt(fd, bytes.data(), bytes.size(), 0)) err = errno;
             if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
             if (err == 0 && ::fdatasync(fd) != 0) err = errno;
-            ::close(fd);
+            if (!through) ::close(fd);
             if (err != 0) return Status::failure(writeFailure(where, err));
             return Status::success();
         }

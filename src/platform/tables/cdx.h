@@ -53,8 +53,27 @@ double decodeNumericKey(std::string_view key);
 // place; InPlace writes it into the existing file itself, for a file that other
 // programs hold open (a rename would leave them on the old one).
 enum class WriteMode { Replace, InPlace };
+
+// The index lock of an existing file, held for writing from construction to
+// destruction: a writer that reads the table and then writes the index keeps other
+// writers of the index out in between. writeCdx in place writes through it.
+class WriteLock {
+public:
+    explicit WriteLock(const std::filesystem::path& file);
+    ~WriteLock();
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    // Failure while another program holds the lock; success for a missing file.
+    const Status& status() const { return mStatus; }
+    int fd() const { return mFd; }
+
+private:
+    int mFd = -1;
+    Status mStatus;
+};
+
 Status writeCdx(const std::filesystem::path& file, const std::vector<TagData>& tags,
-                WriteMode mode = WriteMode::Replace);
+                WriteMode mode = WriteMode::Replace, const WriteLock* held = nullptr);
 
 struct ReadResult {
     Status status;

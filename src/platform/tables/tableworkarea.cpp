@@ -51,11 +51,11 @@ const char* kMsgLocked =
 namespace {
 
 Status writeIndexFile(const std::filesystem::path& file, std::vector<cdx::TagData> tags,
-                      cdx::WriteMode mode) {
+                      cdx::WriteMode mode, const cdx::WriteLock* held) {
     for (auto& t : tags)
         if (t.numericKeys)
             for (auto& e : t.entries) e.key = cdx::encodeNumericKey(decodeNum(e.key));
-    return cdx::writeCdx(file, tags, mode);
+    return cdx::writeCdx(file, tags, mode, held);
 }
 cdx::ReadResult readIndexFile(const std::filesystem::path& file,
                               const cdx::NumericKeysFn& numeric) {
@@ -471,10 +471,13 @@ Status TableWorkArea::commitWrites() {
         if (Status s = mFile.writeHeader(); !s) return s;
         mModified = false;
     }
-    // The index file is rewritten whole, so on a large table it is written once
-    // enough keys have changed to pay for it (and at close); meanwhile the header
-    // says the index is behind, and an open after a crash rebuilds it.
-    if (mTagsDirty && mUnwrittenKeys * 64 >= mFile.count()) return persistTags();
+    // The index file is rewritten whole, so on a large exclusive table it is written
+    // once enough keys have changed to pay for it (and at close); meanwhile the
+    // header says the index is behind, and an open after a crash rebuilds it. A
+    // shared table's index is written at every commit: the other programs that
+    // hold the table read it as it is in the file.
+    if (mTagsDirty && (!mFile.exclusive() || mUnwrittenKeys * 64 >= mFile.count()))
+        return persistTags();
     return Status::success();
 }
 
@@ -1077,6 +1080,23 @@ Status TableWorkArea::ensureIndexForWrite() {
 
 Status TableWorkArea::persistTags() {
     if (Status s = flush(); !s) return s;
+    // While the table is shared, its index files are locked for writing first, and
+    // the tags then brought up to the table as it is now: what other programs
+    // changed in the table (and so in the index) since we last looked is in what we
+    // write, and no other writer of the index comes in between.
+    std::map<std::filesystem::path, std::unique_ptr<cdx::WriteLock>> held;
+    if (!mFile.exclusive()) {
+        for (const Tag& t : mTags) {
+            if (held.count(t.file)) continue;
+            if (std::any_of(mUnkept.begin(), mUnkept.end(),
+                            [&](const Unkept& u) { return u.file == t.file; }))
+                continue;
+            auto lock = std::make_unique<cdx::WriteLock>(t.file);
+            if (!lock->status()) return lock->status();
+            held.emplace(t.file, std::move(lock));
+        }
+        refreshShared();
+    }
     std::map<std::filesystem::path, std::vector<cdx::TagData>> files;
     for (Tag& t : mTags) {
         cdx::TagData td;
@@ -1145,7 +1165,8 @@ Status TableWorkArea::persistTags() {
         // leave them on the old file: the changes go into the file itself.
         if (Status s = writeIndexFile(file, std::move(tags),
                                       mFile.exclusive() ? cdx::WriteMode::Replace
-                                                        : cdx::WriteMode::InPlace);
+                                                        : cdx::WriteMode::InPlace,
+                                      held.count(file) ? held.at(file).get() : nullptr);
             !s)
             return s;
     mTagsDirty = false;

@@ -296,5 +296,35 @@ TEST_F(FoxLocksTest, IndexLocksExcludeEachOther) {
     EXPECT_EQ(read.tags[0].entries.back().recno, 1u);
 }
 
+// While we share the table, each commit puts our key changes in the index file at
+// once, and what we write holds the records another engine appended meanwhile.
+TEST_F(FoxLocksTest, SharedCommitsWriteTheIndexWithOthersRecords) {
+    ASSERT_TRUE(engine.open("Cuenta", "c"));
+    ASSERT_TRUE(engine.area("c").createTag("marca", "Marca"));
+    // Enough records that a few changed keys would not pay for an index rewrite.
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(engine.area("c").appendBlank());
+    engine.closeAll();
+    ASSERT_TRUE(engine.open("Cuenta", "c", OpenMode::Shared));
+    WorkArea& a = engine.area("c");
+    ASSERT_TRUE(a.addIndex("Cuenta"));
+    a.go(1);
+    {
+        Other other({file, "shared", "append", "1", "ELLOS"});
+        ASSERT_EQ(other.line(), "done");
+    }
+    ASSERT_TRUE(a.put("Marca", "NOS"));
+    ASSERT_TRUE(a.commit());
+    // Read while the table is still open here.
+    auto read = cdx::readCdx(dir / "Cuenta.cdx");
+    ASSERT_TRUE(read.status) << read.status.message;
+    ASSERT_EQ(read.tags.size(), 1u);
+    const auto& e = read.tags[0].entries;
+    ASSERT_EQ(e.size(), 207u);
+    EXPECT_EQ(e[e.size() - 2].key, "ELLOS1      ");
+    EXPECT_EQ(e[e.size() - 2].recno, 207u);
+    EXPECT_EQ(e.back().key, "NOS         ");
+    EXPECT_EQ(e.back().recno, 1u);
+}
+
 } // namespace
 } // namespace tables::test
