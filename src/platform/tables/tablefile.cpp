@@ -23,14 +23,20 @@ namespace {
 // each other: flock() on the whole file for the open mode (shared or exclusive);
 // byte locks counted down from 0x7FFFFFFE: that byte itself for the header (held
 // while a record is appended), 0x7FFFFFFE - n for record n, and the range below
-// 0x7FFFFFFE for a lock of the whole file. We take byte locks on the open file
-// description, so that two opens in one process conflict as two processes do; they
-// conflict with the other engines' process locks as well. The byte at 2^40 keeps
-// the open mode of the copies of this program that locked there.
+// 0x7FFFFFFE for a lock of the whole file. That is their scheme for a table whose
+// index they opened; for one without, they lock upwards from 0x40000000 instead:
+// that byte for the header, 0x40000000 plus the record's offset in the file for a
+// record, and the 0x3FFFFFFD bytes above it for the whole file. Which of the two
+// another program takes we cannot know, so we take a header or record lock in both.
+// We take byte locks on the open file description, so that two opens in one
+// process conflict as two processes do; they conflict with the other engines'
+// process locks as well. The byte at 2^40 keeps the open mode of the copies of this
+// program that locked there.
 constexpr std::uint64_t kOpenLock = std::uint64_t{1} << 40;
 constexpr std::uint64_t kHeaderLock = 0x7FFFFFFEu;
 constexpr std::uint64_t kLockPool = 0x07FFFFFFu;          // records the file lock range covers
 constexpr std::uint64_t kRecordLockBase = kOpenLock + 16; // records beyond the pool
+constexpr std::uint64_t kPlainHeaderLock = 0x40000000u;   // the scheme without an index
 
 // Header byte 12 is reserved in the dBase III and FoxPro layouts; we mark in it
 // that index upkeep is under way, so a crash in between is seen at the next open.
@@ -740,24 +746,46 @@ std::uint64_t TableFile::recordLockAt(std::uint32_t recno) {
     return recno <= kLockPool ? kHeaderLock - recno : kRecordLockBase + recno;
 }
 
+std::uint64_t TableFile::plainRecordLockAt(std::uint32_t recno) const {
+    const std::uint64_t offset =
+        static_cast<std::uint64_t>(mHeaderLen) +
+        static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(mRecLen);
+    // Only below the bytes of the other scheme (files up to 896 MB): beyond them, a
+    // record's byte in one scheme would be another record's in the other.
+    return kPlainHeaderLock + offset < kHeaderLock - kLockPool ? kPlainHeaderLock + offset : 0;
+}
+
+bool TableFile::lockBoth(std::uint64_t first, std::uint64_t second) {
+    if (!lockByte(mFd, first, F_WRLCK)) return false;
+    if (second != 0 && !lockByte(mFd, second, F_WRLCK)) {
+        unlockByte(mFd, first);
+        return false;
+    }
+    return true;
+}
+
 bool TableFile::lockRecord(std::uint32_t recno) {
     if (mFd < 0 || !mWritable) return false;
-    return lockByte(mFd, recordLockAt(recno), F_WRLCK);
+    return lockBoth(recordLockAt(recno), plainRecordLockAt(recno));
 }
 void TableFile::unlockRecord(std::uint32_t recno) {
-    if (mFd >= 0 && mWritable) unlockByte(mFd, recordLockAt(recno));
+    if (mFd < 0 || !mWritable) return;
+    unlockByte(mFd, recordLockAt(recno));
+    if (const std::uint64_t plain = plainRecordLockAt(recno); plain != 0) unlockByte(mFd, plain);
 }
 bool TableFile::lockAppend() {
     if (mFd < 0 || !mWritable) return false;
     // Others hold the header only for the few writes of one append.
     for (int i = 0; i < 1000; ++i) {
-        if (lockByte(mFd, kHeaderLock, F_WRLCK)) return true;
+        if (lockBoth(kHeaderLock, kPlainHeaderLock)) return true;
         ::usleep(1000);
     }
     return false;
 }
 void TableFile::unlockAppend() {
-    if (mFd >= 0 && mWritable) unlockByte(mFd, kHeaderLock);
+    if (mFd < 0 || !mWritable) return;
+    unlockByte(mFd, kHeaderLock);
+    unlockByte(mFd, kPlainHeaderLock);
 }
 
 void TableFile::noteStamp() {

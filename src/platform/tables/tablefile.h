@@ -101,8 +101,11 @@ public:
     bool lockAppend();
     void unlockAppend();
 
-    // Where the lock of a record lies (0x7FFFFFFE - recno, as FoxPro-style engines).
+    // Where the lock of a record lies (0x7FFFFFFE - recno, as FoxPro-style engines
+    // lock a table whose index they opened), and where their scheme for a table
+    // without one puts it (0x40000000 + the record's offset; 0 beyond its range).
     static std::uint64_t recordLockAt(std::uint32_t recno);
+    std::uint64_t plainRecordLockAt(std::uint32_t recno) const;
 
     // mtime in nanoseconds (0 when unknown).
     std::int64_t modifiedNs() const;
@@ -118,6 +121,7 @@ public:
 private:
     Status parseHeader(const std::string& head, std::uint64_t fileSize);
     bool lockByte(int fd, std::uint64_t offset, short type) const;
+    bool lockBoth(std::uint64_t first, std::uint64_t second); // second 0: first only
     void unlockByte(int fd, std::uint64_t offset) const;
     Status writeAt(std::uint64_t off, const void* data, std::size_t n);
     Status writeFailure(int err) const; // names a full disk as such

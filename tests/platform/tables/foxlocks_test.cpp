@@ -91,6 +91,14 @@ protected:
     std::string file;
 };
 
+// Their two schemes of byte locks: for a table whose index they opened ("shared") and
+// for one without ("plain"); we exclude both.
+class FoxSchemesTest : public FoxLocksTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string scheme() const { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Schemes, FoxSchemesTest, ::testing::Values("shared", "plain"));
+
 TEST_F(FoxLocksTest, OpenModesExcludeEachOther) {
     {
         Other other({file, "excl", "hold"});
@@ -125,11 +133,11 @@ TEST_F(FoxLocksTest, OpenModesExcludeEachOther) {
     EXPECT_FALSE(second.open(file, "c", OpenMode::Exclusive));
 }
 
-TEST_F(FoxLocksTest, RecordAndFileLocksExcludeEachOther) {
+TEST_P(FoxSchemesTest, RecordAndFileLocksExcludeEachOther) {
     ASSERT_TRUE(engine.open("Cuenta", "c", OpenMode::Shared));
     WorkArea& a = engine.area("c");
     {
-        Other other({file, "shared", "lock", "5"});
+        Other other({file, scheme(), "lock", "5"});
         ASSERT_EQ(other.line(), "locked");
         a.go(5);
         EXPECT_FALSE(a.lock());
@@ -141,26 +149,26 @@ TEST_F(FoxLocksTest, RecordAndFileLocksExcludeEachOther) {
     a.go(6);
     ASSERT_TRUE(a.lock());
     {
-        Other other({file, "shared", "lock", "6"});
+        Other other({file, scheme(), "lock", "6"});
         EXPECT_EQ(other.line(), "busy");
     }
     {
-        Other other({file, "shared", "flock"});
+        Other other({file, scheme(), "flock"});
         EXPECT_EQ(other.line(), "busy") << "their file lock waits for our record lock";
     }
     a.unlock();
-    Other other({file, "shared", "flock"});
+    Other other({file, scheme(), "flock"});
     ASSERT_EQ(other.line(), "locked");
     a.go(2);
     EXPECT_FALSE(a.lock()) << "their file lock keeps our record locks out";
     EXPECT_FALSE(a.appendBlank()) << "and our appends";
 }
 
-TEST_F(FoxLocksTest, LockedIncrementsOfBothSidesAllCount) {
+TEST_P(FoxSchemesTest, LockedIncrementsOfBothSidesAllCount) {
     ASSERT_TRUE(engine.open("Cuenta", "c", OpenMode::Shared));
     WorkArea& a = engine.area("c");
     // "Total" is the second field: after the deleted flag and the 12 of "Marca".
-    Other other({file, "shared", "incr", "3", "300", "13", "10"});
+    Other other({file, scheme(), "incr", "3", "300", "13", "10"});
     for (int i = 0; i < 300; ++i) {
         a.go(3);
         while (!a.lock()) std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -174,10 +182,10 @@ TEST_F(FoxLocksTest, LockedIncrementsOfBothSidesAllCount) {
     EXPECT_EQ(a.getN("Total").value(), 600);
 }
 
-TEST_F(FoxLocksTest, AppendsOfBothSidesAreAllKept) {
+TEST_P(FoxSchemesTest, AppendsOfBothSidesAreAllKept) {
     ASSERT_TRUE(engine.open("Cuenta", "c", OpenMode::Shared));
     WorkArea& a = engine.area("c");
-    Other other({file, "shared", "append", "300", "ELLOS"});
+    Other other({file, scheme(), "append", "300", "ELLOS"});
     for (int i = 1; i <= 300; ++i) {
         ASSERT_TRUE(a.appendBlank());
         ASSERT_TRUE(a.put("Marca", "NOS" + std::to_string(i)));
