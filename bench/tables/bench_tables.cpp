@@ -120,7 +120,9 @@ void BM_AppendWithTag(benchmark::State& state) {
     }
     a.commit();
 }
-BENCHMARK(BM_AppendWithTag)->Unit(benchmark::kMicrosecond);
+// A fixed number of appends, so that every engine packs and reopens a table of the
+// same size afterwards.
+BENCHMARK(BM_AppendWithTag)->Unit(benchmark::kMicrosecond)->Iterations(50000);
 
 // Each record committed on its own, as the editors do.
 void BM_AppendAndCommit(benchmark::State& state) {
@@ -134,7 +136,7 @@ void BM_AppendAndCommit(benchmark::State& state) {
         a.commit();
     }
 }
-BENCHMARK(BM_AppendAndCommit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendAndCommit)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // One field of an existing record changed and committed: the cost of a commit,
 // the record and header writes and their flush to the disk.
@@ -148,7 +150,7 @@ void BM_CommitOneChange(benchmark::State& state) {
         a.commit();
     }
 }
-BENCHMARK(BM_CommitOneChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitOneChange)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_Pack(benchmark::State& state) {
     tables::WorkArea& a = history().area();
