@@ -22,7 +22,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <set>
 #include <system_error>
@@ -652,23 +651,52 @@ private:
     std::string_view mBytes;
 };
 
+// Reads through a window of 1 MB: a tree's nodes mostly lie one after the other, so
+// a walk reads the file in a few large reads rather than one call per node.
 class FileSource final : public Source {
 public:
     FileSource(const std::filesystem::path& p, std::uint64_t size)
-        : mIn(p, std::ios::binary), mSize(size) {}
-    bool ok() const { return mIn.is_open(); }
+        : mFd(::open(p.c_str(), O_RDONLY | O_CLOEXEC)), mSize(size) {}
+    ~FileSource() override {
+        if (mFd >= 0) ::close(mFd);
+    }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    bool ok() const { return mFd >= 0; }
     std::uint64_t size() const override { return mSize; }
     bool read(std::uint64_t offset, char* out, std::size_t n) override {
         if (offset > mSize || n > mSize - offset) return false;
-        mIn.clear();
-        mIn.seekg(static_cast<std::streamoff>(offset));
-        mIn.read(out, static_cast<std::streamsize>(n));
-        return static_cast<std::size_t>(mIn.gcount()) == n;
+        if (offset < mStart || offset + n > mStart + mWindow.size()) {
+            if (n > kWindow) return readAt(offset, out, n);
+            mStart = offset;
+            mWindow.resize(
+                static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, mSize - offset)));
+            if (!readAt(mStart, mWindow.data(), mWindow.size())) {
+                mWindow.clear();
+                return false;
+            }
+        }
+        std::memcpy(out, mWindow.data() + (offset - mStart), n);
+        return true;
     }
 
 private:
-    std::ifstream mIn;
+    static constexpr std::size_t kWindow = 1u << 20;
+    bool readAt(std::uint64_t offset, char* out, std::size_t n) const {
+        while (n > 0) {
+            const ssize_t r = ::pread(mFd, out, n, static_cast<off_t>(offset));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            out += r;
+            n -= static_cast<std::size_t>(r);
+            offset += static_cast<std::uint64_t>(r);
+        }
+        return true;
+    }
+    int mFd;
     std::uint64_t mSize;
+    std::uint64_t mStart = 0;
+    std::string mWindow;
 };
 
 struct Header {
