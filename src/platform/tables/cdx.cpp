@@ -894,7 +894,8 @@ private:
             std::memcpy(prev.data() + dup, node.data() + keyPos, static_cast<std::size_t>(stored));
             std::fill(prev.begin() + dup + stored, prev.end(), fill);
             if (checkOrder) {
-                if (haveLast && std::string_view(prev) < std::string_view(last)) mOutOfOrder = true;
+                const std::string_view key(prev), before(last);
+                if (haveLast && (mDescending ? before < key : key < before)) mOutOfOrder = true;
                 last.assign(prev.data(), len);
                 haveLast = true;
             }
@@ -911,8 +912,10 @@ private:
     std::string mError;
 
 public:
-    // Set by a tree walk that checked the order and found keys out of byte order.
+    // Set by a tree walk that checked the order and found keys out of byte order
+    // (descending byte order when mDescending).
     bool mOutOfOrder = false;
+    bool mDescending = false;
 };
 
 std::string trimName(std::string_view key) {
@@ -968,8 +971,9 @@ ReadResult readFrom(Source& src, const std::string& where, bool withEntries,
         // Keys of another collation are in its order, not in that of their bytes.
         const bool machine = t.collation == "MACHINE" && !t.ignoreCase;
         r.mOutOfOrder = false;
-        if (withEntries && !r.readTree(h.root, h.keyLength, t.numericKeys ? '\0' : ' ',
-                                       !t.descending && machine, t.entries))
+        r.mDescending = t.descending;
+        if (withEntries &&
+            !r.readTree(h.root, h.keyLength, t.numericKeys ? '\0' : ' ', machine, t.entries))
             return damaged();
         // A sound tree whose keys are not in byte order was built in a collation
         // its engine does not name.

@@ -688,6 +688,25 @@ TEST(CdxRead, CollationIsReadFromItsPlaceOnly) {
         ASSERT_EQ(r.tags[0].entries.size(), 3u);
         EXPECT_EQ(r.tags[0].entries[1].recno, (*c.keys)[1].recno);
     }
+    // A descending tag: its keys in descending byte order, or in that of a collation.
+    const auto descending = [](std::string& h) { h[502] = 1; };
+    const ReadResult down = readCdxBytes(oneTagFile({{"\xD1"
+                                                      "AME",
+                                                      2},
+                                                     {"OSO ", 3},
+                                                     {"NUBE", 1}},
+                                                    descending));
+    ASSERT_TRUE(down.status.ok) << down.status.message;
+    EXPECT_TRUE(down.tags[0].descending);
+    EXPECT_FALSE(down.tags[0].outOfOrder);
+    const ReadResult downSpanish = readCdxBytes(oneTagFile({{"OSO ", 3},
+                                                            {"\xD1"
+                                                             "AME",
+                                                             2},
+                                                            {"NUBE", 1}},
+                                                           descending));
+    ASSERT_TRUE(downSpanish.status.ok) << downSpanish.status.message;
+    EXPECT_TRUE(downSpanish.tags[0].outOfOrder);
     // Keys out of byte order in a tag that names no collation: read as they are,
     // and said to be out of order (the engine that wrote them named no collation).
     const ReadResult unnamed = readCdxBytes(oneTagFile(spanish, [](std::string&) {}));
