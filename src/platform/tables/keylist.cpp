@@ -210,6 +210,28 @@ void KeyBuilder::build(KeyList& out) {
     out.mKeyLen = mKeyLen;
     out.mSize = n;
     out.mBlocks.reserve((n + kBlock - 1) / kBlock);
+    // Keys handed over in order (an index file read back) go to the blocks as they
+    // are, a block's keys in one copy.
+    bool sorted = true;
+    for (std::size_t i = 1; i < n && sorted; ++i) {
+        const int c = std::memcmp(keys + (i - 1) * L, keys + i * L, L);
+        sorted = c < 0 || (c == 0 && mRecnos[i - 1] < mRecnos[i]);
+    }
+    if (sorted) {
+        for (std::size_t i = 0; i < n; i += kBlock) {
+            const std::size_t end = std::min(n, i + kBlock);
+            KeyList::Block b;
+            b.keys.assign(keys + i * L, (end - i) * L);
+            b.recnos.assign(mRecnos.begin() + static_cast<std::ptrdiff_t>(i),
+                            mRecnos.begin() + static_cast<std::ptrdiff_t>(end));
+            out.mBlocks.push_back(std::move(b));
+        }
+        mKeys.clear();
+        mKeys.shrink_to_fit();
+        mRecnos.clear();
+        mRecnos.shrink_to_fit();
+        return;
+    }
     if (L <= 16) {
         // Short keys (codes, numbers, dates) travel whole in the sorted items, as two
         // big-endian numbers with their record: the sort compares numbers only and
@@ -232,8 +254,7 @@ void KeyBuilder::build(KeyList& out) {
             if (a.lo != b.lo) return a.lo < b.lo;
             return a.recno < b.recno;
         };
-        if (!std::is_sorted(items.begin(), items.end(), less))
-            std::sort(items.begin(), items.end(), less);
+        std::sort(items.begin(), items.end(), less);
         for (std::size_t i = 0; i < n; i += kBlock) {
             const std::size_t end = std::min(n, i + kBlock);
             KeyList::Block b;
@@ -269,8 +290,7 @@ void KeyBuilder::build(KeyList& out) {
         if (c != 0) return c < 0;
         return mRecnos[a.at] < mRecnos[b.at];
     };
-    if (!std::is_sorted(items.begin(), items.end(), less))
-        std::sort(items.begin(), items.end(), less);
+    std::sort(items.begin(), items.end(), less);
     std::vector<std::uint32_t> order(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = items[i].at;
     std::vector<Item>().swap(items);

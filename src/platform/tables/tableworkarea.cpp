@@ -1018,6 +1018,7 @@ Status TableWorkArea::loadIndexFile(const std::filesystem::path& file) {
             }
         }
         if (trust) keys.build(t.keys);
+        std::vector<cdx::Entry>().swap(entries); // its memory serves the next tags
         // A tag of the same name from another file replaces the one we hold.
         auto same = std::find_if(mTags.begin(), mTags.end(), [&](const Tag& x) {
             return format::sameTextNoCase(x.name, t.name);

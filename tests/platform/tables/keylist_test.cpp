@@ -110,6 +110,12 @@ TEST(KeyListTest, BuilderAgreesWithASortedSetAtEveryKeyLength) {
         KeyList list;
         b.build(list);
         expectSame(list, model);
+        // The same keys handed over in order, as an index file gives them back.
+        KeyBuilder inOrder(len);
+        for (const Ref& m : model) inOrder.add(m.first, m.second);
+        KeyList again;
+        inOrder.build(again);
+        expectSame(again, model);
     }
 }
 
