@@ -72,8 +72,12 @@ void registerCommands(shell::HandlerMap& h, shell::CommandContext& ctx) {
                                                   {"SOLOCONST", &SOLOCONST},
                                                   {"TERRCONSTMISMA", &TERRCONSTMISMA},
                                                   {"TERRCONST", &TERRCONST}};
-    for (const auto& [name, menu] : menus)
-        h[name] = [env, x, menu](const std::vector<std::string>&) { menu(x->parent(), *env); };
+    for (const auto& entry : menus) {
+        const Menu menu = entry.second;
+        h[entry.first] = [env, x, menu](const std::vector<std::string>&) {
+            menu(x->parent(), *env);
+        };
+    }
 
     // A stored calculation opens its case's screen, without the case menu.
     setOpenSavedScreen(
