@@ -99,9 +99,6 @@ Number vsmPerUnit(const AgsValues& v, AgsRow r) {
     }
 }
 
-std::string money(Number v) {
-    return format::TRANSFORM(v.value(), kPrintPicture);
-}
 std::string count(Number v) {
     return format::TRANSFORM(v.value(), "999");
 }
@@ -110,13 +107,13 @@ std::string baseDetail(const AgsValues& v, AgsRow r) {
     const AgsRowValues& x = v.row(r);
     switch (info(r).detail) {
     case Detail::Amount:
-        return "Importe: " + money(x.WNART);
+        return "Importe: " + printMoney(x.WNART);
     case Detail::Quantity:
         return "Cantidad: " + count(x.WNART);
     case Detail::Commercial:
-        return "Valor comercial: " + money(x.WNART);
+        return "Valor comercial: " + printMoney(x.WNART);
     case Detail::Capital:
-        return "Exedente o aumento de capital: " + money(x.WNART);
+        return "Exedente o aumento de capital: " + printMoney(x.WNART);
     case Detail::Leaves: {
         const Number leaves = r == AgsRow::R17   ? v.WNART17FOJAS
                               : r == AgsRow::R20 ? v.WNART20FOJAS
@@ -127,13 +124,13 @@ std::string baseDetail(const AgsValues& v, AgsRow r) {
         return "Firmas: " + count(v.WNART22FIRMAS) + "  " + "Cantidad: " + count(x.WNART);
     case Detail::Days:
         return "Dias: " + count(v.WNART26DIAS) + "  " +
-               "Gastos de transportacion y Hospedaje: " + money(v.WNART26TRANHOSPALIM);
+               "Gastos de transportacion y Hospedaje: " + printMoney(v.WNART26TRANHOSPALIM);
     }
     return {};
 }
 
 std::string feeLine(const std::string& caption, Number fee) {
-    return format::PADR(caption, 72, '.') + ": " + money(fee);
+    return format::PADR(caption, 72, '.') + ": " + printMoney(fee);
 }
 
 } // namespace
@@ -234,12 +231,7 @@ std::vector<std::string> IMPRIMEARANCELESAGUASCALIENTS(const AgsValues& v) {
         lines.push_back(lastChars(c.text, 200, 100));
         lines.emplace_back();
     }
-    const Totals t = FEETOTALS(v.WNTOTAL);
-    const std::string pad(64, ' ');
-    lines.push_back(totalsRule());
-    lines.push_back(pad + "Subtotal: " + money(t.WNTOTAL));
-    lines.push_back(pad + "IVA:      " + money(t.IVA));
-    lines.push_back(pad + "Total:    " + money(t.total));
+    appendTotals(lines, v.WNTOTAL, 64, {"Subtotal: ", "IVA:      ", "Total:    "});
     return lines;
 }
 

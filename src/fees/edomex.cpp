@@ -120,9 +120,6 @@ Number article17(const EdoMexValues& v, Number W) {
     return s > Number(1) ? VSM(5, W) + R2((s - Number(1)) * W) : VSM(5, W);
 }
 
-std::string money(Number v) {
-    return format::TRANSFORM(v.value(), kPrintPicture);
-}
 std::string count4(Number v) {
     return format::TRANSFORM(v.value(), "9999");
 }
@@ -137,9 +134,9 @@ std::string detail(const std::string& text) {
 std::string feeText(const EdoMexValues& v, int n) {
     switch (n) {
     case 1:
-        return "1.- Traslativo de dominio (Monto: " + money(v.WNMONTOART1) + ")" + dots(25);
+        return "1.- Traslativo de dominio (Monto: " + printMoney(v.WNMONTOART1) + ")" + dots(25);
     case 2:
-        return "2.- Traslativo de vivienda (Monto: " + money(v.WNMONTOART2) + ")" + dots(24);
+        return "2.- Traslativo de vivienda (Monto: " + printMoney(v.WNMONTOART2) + ")" + dots(24);
     case 3:
         return "3.- Reserva de dominio: " + dots(51);
     case 4:
@@ -147,23 +144,23 @@ std::string feeText(const EdoMexValues& v, int n) {
     case 5:
         return "5.- Cancelacion de creditos puente " + dots(40);
     case 6:
-        return "6.- Condominios fraccionamientos y subdiviciones (Monto: " + money(v.WNMONTOART6) +
-               ")" + dots(2);
+        return "6.- Condominios fraccionamientos y subdiviciones (Monto: " +
+               printMoney(v.WNMONTOART6) + ")" + dots(2);
     case 7:
-        return "7.- Prestaciones periodicas (Monto: " + money(v.WNMONTOART7) + ")" + dots(23);
+        return "7.- Prestaciones periodicas (Monto: " + printMoney(v.WNMONTOART7) + ")" + dots(23);
     case 8:
         return "8.- Testamentos " + dots(59);
     case 9:
         return "9.- Sucesiones " + dots(60);
     case 10:
-        return "10.- Constitucion de sociedades civiles (Monto: " + money(v.WNMONTOART10) + ")" +
-               dots(11);
+        return "10.- Constitucion de sociedades civiles (Monto: " + printMoney(v.WNMONTOART10) +
+               ")" + dots(11);
     case 11:
-        return "11.- Constitucion de sociedades mercantiles (Monto: " + money(v.WNMONTOART11) +
+        return "11.- Constitucion de sociedades mercantiles (Monto: " + printMoney(v.WNMONTOART11) +
                ")" + dots(7);
     case 12:
-        return "12.- Aumento o disminucion de capital de  (Monto: " + money(v.WNMONTOART12) + ")" +
-               dots(9);
+        return "12.- Aumento o disminucion de capital de  (Monto: " + printMoney(v.WNMONTOART12) +
+               ")" + dots(9);
     case 13:
         return "13.- Protocolizacion de actas de asamblea (paginas: " + count4(v.WNPAGART13) + ")" +
                dots(18);
@@ -202,7 +199,7 @@ void detailLines(const EdoMexValues& v, int n, std::vector<std::string>& out) {
         break;
     case 9:
         out.push_back(detail(v.WLINICIOART9 ? "Inicio de tramites de sucesion"
-                                            : "Monto: " + money(v.WNMONTOART9)));
+                                            : "Monto: " + printMoney(v.WNMONTOART9)));
         break;
     case 12:
         if (v.WLSOCMERC12) out.push_back(detail("Sociedad mercantil"));
@@ -284,15 +281,10 @@ std::vector<std::string> IMPRIMEARANCELESEDOMEX(const EdoMexValues& v) {
     std::vector<std::string> lines;
     for (int n = 1; n <= 21; ++n) {
         if (v.fee(n) == Number(0)) continue;
-        lines.push_back(feeText(v, n) + "Arancel: " + money(v.fee(n)));
+        lines.push_back(feeText(v, n) + "Arancel: " + printMoney(v.fee(n)));
         detailLines(v, n, lines);
     }
-    const Totals t = FEETOTALS(v.WNTOTAL);
-    const std::string pad(75, ' ');
-    lines.push_back(totalsRule());
-    lines.push_back(pad + "SubTotal:" + " " + money(t.WNTOTAL));
-    lines.push_back(pad + "IVA:     " + " " + money(t.IVA));
-    lines.push_back(pad + "Total:   " + " " + money(t.total));
+    appendTotals(lines, v.WNTOTAL, 75, {"SubTotal: ", "IVA:      ", "Total:    "});
     return lines;
 }
 

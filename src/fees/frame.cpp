@@ -23,6 +23,20 @@ std::string totalsRule() {
     return std::string(100, '=');
 }
 
+std::string printMoney(Number v) {
+    return format::TRANSFORM(v.value(), kPrintPicture);
+}
+
+void appendTotals(std::vector<std::string>& lines, Number WNTOTAL, std::size_t indent,
+                  const TotalCaptions& captions) {
+    const Totals t = FEETOTALS(WNTOTAL);
+    const std::string pad(indent, ' ');
+    lines.push_back(totalsRule());
+    lines.push_back(pad + captions.subtotal + printMoney(t.WNTOTAL));
+    lines.push_back(pad + captions.iva + printMoney(t.IVA));
+    lines.push_back(pad + captions.total + printMoney(t.total));
+}
+
 std::string firstChars(const std::string& text, std::size_t n) {
     return format::PADR(text, n);
 }

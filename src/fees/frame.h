@@ -4,6 +4,7 @@
 #include "platform/format/number.h"
 
 #include <string>
+#include <vector>
 
 namespace fees {
 
@@ -39,6 +40,19 @@ std::string feeReportTitle(const std::string& baseTitle, const std::string& clie
 
 // A line of 100 "=", the rule above the totals of every printout.
 std::string totalsRule();
+
+// An amount of a printout, through kPrintPicture.
+std::string printMoney(Number v);
+
+// The end of a printout: the rule, then subtotal, VAT and total of WNTOTAL, each
+// caption (with its blanks) after `indent` blanks and before the amount.
+struct TotalCaptions {
+    const char* subtotal;
+    const char* iva;
+    const char* total;
+};
+void appendTotals(std::vector<std::string>& lines, Number WNTOTAL, std::size_t indent,
+                  const TotalCaptions& captions);
 
 // A text cut or padded with blanks to n characters (UTF-8), and its last n characters
 // of the text padded to `width` first.

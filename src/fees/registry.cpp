@@ -50,10 +50,6 @@ const char* const kArt83Texts[4] = {
     "83d.-Expedicion de certificados y copias certidicadas libertad o ex. de Grav.Derechos: ",
 };
 
-std::string money(Number v) {
-    return format::TRANSFORM(v.value(), kPrintPicture);
-}
-
 } // namespace
 
 Number art77Fee(Number amount) {
@@ -93,12 +89,12 @@ std::vector<std::string> IMPRIMEDERECHOSEDOMEX(const DerechosValues& v) {
     std::vector<std::string> lines;
     if (v.WNIMPART77 != Number(0)) {
         lines.push_back("77.-Inscripciones relativas a propiedad o posesion de bienes inmuebles" +
-                        std::string(6, '.') + "Derechos: " + money(v.WNIMPART77));
-        lines.push_back("     Monto: " + money(v.WNMONTOART77));
+                        std::string(6, '.') + "Derechos: " + printMoney(v.WNIMPART77));
+        lines.push_back("     Monto: " + printMoney(v.WNMONTOART77));
     }
     for (int i = 0; i < 4; ++i) {
         if (v.WAIMP83[i] == Number(0)) continue;
-        lines.push_back(kArt83Texts[i] + money(v.WAIMP83[i]));
+        lines.push_back(kArt83Texts[i] + printMoney(v.WAIMP83[i]));
         if (i == 3 && v.WLADQUI83D)
             lines.push_back("     Se relaciona con la adquisicion de viviendas de interes social "
                             "progresiva o polular");
@@ -110,16 +106,11 @@ std::vector<std::string> IMPRIMEDERECHOSEDOMEX(const DerechosValues& v) {
         if (v.WAIMP88[i] == Number(0)) continue;
         lines.push_back("88.-Servicios prestados por el archivo general de "
                         "rerevoru..................Derechos: " +
-                        money(v.WAIMP88[i]));
+                        printMoney(v.WAIMP88[i]));
         lines.push_back(std::string("     ") + kArt88Texts[i] +
                         format::TRANSFORM(v.WACANT88[i].value(), "9999"));
     }
-    const Totals t = FEETOTALS(v.WNTOTAL);
-    const std::string pad(75, ' ');
-    lines.push_back(totalsRule());
-    lines.push_back(pad + "SubTotal:" + " " + money(t.WNTOTAL));
-    lines.push_back(pad + "IVA:     " + " " + money(t.IVA));
-    lines.push_back(pad + "Total:   " + " " + money(t.total));
+    appendTotals(lines, v.WNTOTAL, 75, {"SubTotal: ", "IVA:      ", "Total:    "});
     return lines;
 }
 

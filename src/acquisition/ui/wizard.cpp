@@ -23,25 +23,6 @@ namespace acquisition::ui {
 
 namespace {
 
-kit::GridColumn positionColumn() {
-    kit::GridColumn c;
-    c.header = QStringLiteral("#");
-    c.value = [](tables::WorkArea&, int row) { return QVariant(double(row + 1)); };
-    c.picture = "999";
-    c.width = 25;
-    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
-}
-
-kit::GridColumn textColumn(const char* header, const char* field, int width) {
-    kit::GridColumn c;
-    c.header = QString::fromUtf8(header);
-    c.field = field;
-    c.editPicture = "@";
-    c.width = width;
-    return c;
-}
-
 std::vector<kit::GridColumn> acquirerColumns() {
     kit::GridColumn prop;
     prop.header = QStringLiteral("Prop.");
@@ -50,18 +31,19 @@ std::vector<kit::GridColumn> acquirerColumns() {
     prop.editPicture = "999.9999";
     prop.width = 82;
     prop.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return {positionColumn(),
+    return {kit::GridColumn::position(25, Qt::AlignRight | Qt::AlignVCenter),
             prop,
-            textColumn("Nombre", "Nombre", 150),
-            textColumn("Domicilio", "Domi", 150),
-            textColumn("RFC", "RFC", 82),
-            textColumn("CURP", "Curp", 150)};
+            kit::GridColumn::text("Nombre", "Nombre", 150),
+            kit::GridColumn::text("Domicilio", "Domi", 150),
+            kit::GridColumn::text("RFC", "RFC", 82),
+            kit::GridColumn::text("CURP", "Curp", 150)};
 }
 
 std::vector<kit::GridColumn> sellerColumns() {
-    return {positionColumn(), textColumn("Nombre", "Nombre", 200),
-            textColumn("Domicilio", "Domi", 175), textColumn("RFC", "RFC", 82),
-            textColumn("CURP", "Curp", 150)};
+    return {kit::GridColumn::position(25, Qt::AlignRight | Qt::AlignVCenter),
+            kit::GridColumn::text("Nombre", "Nombre", 200),
+            kit::GridColumn::text("Domicilio", "Domi", 175),
+            kit::GridColumn::text("RFC", "RFC", 82), kit::GridColumn::text("CURP", "Curp", 150)};
 }
 
 // Both grids: the first three columns frozen, alternating row colours; Enter moves

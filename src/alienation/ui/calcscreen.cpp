@@ -60,10 +60,10 @@ QString q(const char* text) {
 } // namespace
 
 CalcScreen::CalcScreen(QWidget* parent, ScreenEnv& env, Screen screen, std::string baseName)
-    : kit::CalcFrame(parent,
-                     kit::FrameLook{env.program.programFolder, env.program.WBGRADDLG,
-                                    env.program.WBGRADFOL},
-                     QString::fromStdString(screenDef(screen).title)),
+    : kit::CalcFrame(
+          parent,
+          kit::FrameLook{env.program.programFolder, env.program.WBGRADDLG, env.program.WBGRADFOL},
+          QString::fromStdString(screenDef(screen).title)),
       mEnv(env), mScreen(screen), mBaseName(std::move(baseName)) {
     setPrompter(&env.ui);
     setOnCalculate([this] { calcular(); });
@@ -302,24 +302,6 @@ QWidget* CalcScreen::buildDeducciones(Part part) {
 
 namespace {
 
-kit::GridColumn positionColumn(int width) {
-    kit::GridColumn c;
-    c.header = QStringLiteral("#");
-    c.value = [](tables::WorkArea&, int row) { return QVariant(double(row + 1)); };
-    c.picture = "999";
-    c.width = width;
-    return c;
-}
-
-kit::GridColumn textColumn(const char* header, const char* field, int width) {
-    kit::GridColumn c;
-    c.header = QString::fromUtf8(header);
-    c.field = field;
-    c.editPicture = "@";
-    c.width = width;
-    return c;
-}
-
 void setUpGrid(kit::GridView* grid, kit::GridModel* model, bool sellers) {
     model->setRowColours(QColor(193, 221, 255), QColor(221, 245, 255), Qt::black);
     grid->setGridModel(model);
@@ -371,9 +353,9 @@ QWidget* CalcScreen::buildVendedores() {
         share.alignment = Qt::AlignRight | Qt::AlignVCenter;
         mSellerModel = new kit::GridModel(
             *av,
-            {positionColumn(25), share, textColumn("Nombre", "Nombre", 150),
-             textColumn("Domicilio", "Domi", 150), textColumn("RFC", "RFC", 82),
-             textColumn("CURP", "Curp", 150)},
+            {kit::GridColumn::position(25), share, kit::GridColumn::text("Nombre", "Nombre", 150),
+             kit::GridColumn::text("Domicilio", "Domi", 150),
+             kit::GridColumn::text("RFC", "RFC", 82), kit::GridColumn::text("CURP", "Curp", 150)},
             p);
         setUpGrid(mSellerGrid, mSellerModel, true);
     }
@@ -395,9 +377,9 @@ QWidget* CalcScreen::buildAdquirientes() {
     if (aq != nullptr) {
         mAcquirerModel = new kit::GridModel(
             *aq,
-            {positionColumn(25), textColumn("Nombre", "Nombre", 200),
-             textColumn("Domicilio", "Domi", 175), textColumn("RFC", "RFC", 82),
-             textColumn("CURP", "Curp", 150)},
+            {kit::GridColumn::position(25), kit::GridColumn::text("Nombre", "Nombre", 200),
+             kit::GridColumn::text("Domicilio", "Domi", 175),
+             kit::GridColumn::text("RFC", "RFC", 82), kit::GridColumn::text("CURP", "Curp", 150)},
             p);
         setUpGrid(mAcquirerGrid, mAcquirerModel, false);
     }
@@ -447,9 +429,8 @@ QWidget* CalcScreen::buildDomicilio() {
         std::string* value;
         int length;
     };
-    const Text texts[] = {{103, &s.WM_CCALLEI, 100}, {104, &s.WM_CEXTI, 5},
-                          {105, &s.WM_CINTI, 5},     {106, &s.WM_CCOLI, 100},
-                          {107, &s.WM_CLOCI, 50},    {108, &s.WM_CMUNI, 50},
+    const Text texts[] = {{103, &s.WM_CCALLEI, 100}, {104, &s.WM_CEXTI, 5},  {105, &s.WM_CINTI, 5},
+                          {106, &s.WM_CCOLI, 100},   {107, &s.WM_CLOCI, 50}, {108, &s.WM_CMUNI, 50},
                           {109, &s.WM_CENTI, 50},    {112, &s.WM_CTELI, 50}};
     for (const Text& t : texts) b->text(ctl<QLineEdit>(p, t.id), *t.value, t.length);
     b->text(ctl<QLineEdit>(p, 111), s.WM_CCP, 5, true);
@@ -478,7 +459,8 @@ QWidget* CalcScreen::buildDomicilio() {
 void CalcScreen::calcular() {
     reference::Env ref{mEnv.db, mEnv.ui};
     CalcEnv env{ref, mEnv.handover, makeReportHook(ref, mEnv.program)};
-    if (tables::Status st = alienation::calculate(env, mState, mScreen); !st) mEnv.ui.stop(st.message);
+    if (tables::Status st = alienation::calculate(env, mState, mScreen); !st)
+        mEnv.ui.stop(st.message);
     if (mSellerModel) mSellerModel->refresh();
     refreshAll();
 }

@@ -6,6 +6,25 @@
 
 namespace kit {
 
+GridColumn GridColumn::position(int width, Qt::Alignment alignment) {
+    GridColumn c;
+    c.header = QStringLiteral("#");
+    c.value = [](tables::WorkArea&, int row) { return QVariant(double(row + 1)); };
+    c.picture = "999";
+    c.width = width;
+    c.alignment = alignment;
+    return c;
+}
+
+GridColumn GridColumn::text(const char* header, const char* field, int width) {
+    GridColumn c;
+    c.header = QString::fromUtf8(header);
+    c.field = field;
+    c.editPicture = "@";
+    c.width = width;
+    return c;
+}
+
 GridModel::GridModel(tables::WorkArea& area, std::vector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), mArea(area), mColumns(std::move(columns)) {
     refresh();

@@ -34,6 +34,12 @@ struct GridColumn {
     // Stores an edited value into the record the area stands on and answers whether it
     // stored it. Without it the value is put into the field and committed.
     std::function<bool(tables::WorkArea& area, format::Number value, int row)> store;
+
+    // The row's position (1, 2, ...), not editable.
+    static GridColumn position(int width,
+                               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+    // A text field edited as typed.
+    static GridColumn text(const char* header, const char* field, int width);
 };
 
 class GridModel : public QAbstractTableModel {
